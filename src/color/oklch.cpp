@@ -1,0 +1,124 @@
+#include "color/oklch.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace huewick {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kGamutTolerance = 0.000001;
+
+double normaliseLightness(double l) {
+    if (l <= 0)
+        return 0;
+    if (l > 1)
+        return 1;
+    return l;
+}
+
+double normaliseChroma(double c) {
+    if (std::isnan(c) || c < 0)
+        return 0;
+    return c;
+}
+
+double normaliseHue(double h) {
+    double r = std::fmod(h, 360.0);
+    if (r < 0)
+        r += 360.0;
+    return r;
+}
+
+// Oklab (L, a, b) to linear sRGB.
+OKLCH::Linear labToLinear(double lightness, double a, double b) {
+    const double l_ = lightness + 0.3963377774 * a + 0.2158037573 * b;
+    const double m_ = lightness - 0.1055613458 * a - 0.0638541728 * b;
+    const double s_ = lightness - 0.0894841775 * a - 1.291485548 * b;
+    const double l = l_ * l_ * l_;
+    const double m = m_ * m_ * m_;
+    const double s = s_ * s_ * s_;
+    return {
+        4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+        -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+        -0.0041960863 * l - 0.7034186147 * m + 1.707614701 * s,
+    };
+}
+
+bool insideGamut(const OKLCH::Linear& c) {
+    auto in = [](double v) { return v >= -kGamutTolerance && v <= 1.0 + kGamutTolerance; };
+    return in(c.r) && in(c.g) && in(c.b); // NaN fails both comparisons
+}
+
+double linearToSrgb(double v) {
+    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 0.4166666666666667) - 0.055;
+}
+
+RGBAColor encode(const OKLCH::Linear& c, double alpha) {
+    return RGBAColor(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b), alpha);
+}
+
+} // namespace
+
+OKLCH::OKLCH(double l, double c, double h)
+    : lightness(normaliseLightness(l)), chroma(normaliseChroma(c)), hue(normaliseHue(h)) {}
+
+OKLCH::OKLCH(const RGBAColor& color) : OKLCH(0, 0, 0) {
+    const double r = srgbToLinear(color.red);
+    const double g = srgbToLinear(color.green);
+    const double b = srgbToLinear(color.blue);
+
+    const double l = 0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b;
+    const double m = 0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b;
+    const double s = 0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b;
+
+    const double l_ = std::cbrt(l);
+    const double m_ = std::cbrt(m);
+    const double s_ = std::cbrt(s);
+
+    const double L = 0.2104542553 * l_ + 0.793617785 * m_ - 0.0040720468 * s_;
+    const double A = 1.9779984951 * l_ - 2.428592205 * m_ + 0.4505937099 * s_;
+    const double B = 0.0259040371 * l_ + 0.7827717662 * m_ - 0.808675766 * s_;
+
+    const double c = std::hypot(A, B);
+    const double h = c < 0.000001 ? 0.0 : std::atan2(B, A) * 180.0 / kPi;
+    *this = OKLCH(L, c, h);
+}
+
+OKLCH::Linear OKLCH::linearSRGB() const {
+    const double radians = hue * kPi / 180.0;
+    return labToLinear(lightness, chroma * std::cos(radians), chroma * std::sin(radians));
+}
+
+RGBAColor OKLCH::unclippedSRGB(double alpha) const { return encode(linearSRGB(), alpha); }
+
+RGBAColor OKLCH::toSRGB(double alpha) const {
+    const Linear direct = linearSRGB();
+    if (insideGamut(direct))
+        return encode(direct, alpha);
+
+    const double lc = normaliseLightness(lightness);
+    const double hn = normaliseHue(hue);
+    const double radians = hn * kPi / 180.0;
+    const double cosH = std::cos(radians);
+    const double sinH = std::sin(radians);
+
+    // The gray of this lightness always fits (each row of the LMS -> sRGB matrix sums to 1).
+    Linear best = labToLinear(lc, 0.0 * cosH, 0.0 * sinH);
+    double low = 0;
+    double high = chroma;
+    for (int round = 0; round < 24; ++round) {
+        const double middle = (high + low) * 0.5;
+        const double c = std::max(middle, 0.0);
+        const Linear candidate = labToLinear(lc, c * cosH, c * sinH);
+        if (insideGamut(candidate)) {
+            best = candidate; // encoded once at the end: same result as encoding every keeper
+            low = middle;
+        } else {
+            high = middle;
+        }
+    }
+    return encode(best, alpha);
+}
+
+} // namespace huewick

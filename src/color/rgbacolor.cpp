@@ -1,0 +1,179 @@
+#include "color/rgbacolor.h"
+
+#include "color/unicodealnum.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace huewick {
+namespace {
+
+double clampChannel(double value) {
+    if (value <= 0)
+        return 0;
+    if (value > 1)
+        return 1;
+    return value;
+}
+
+// Decodes UTF-8 into code points; a malformed sequence becomes U+FFFD (a symbol, so it is
+// trimmed like any other non-alphanumeric character).
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        char32_t min = 0;
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            extra = 1, cp = b0 & 0x1F, min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            extra = 2, cp = b0 & 0x0F, min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            extra = 3, cp = b0 & 0x07, min = 0x10000;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + static_cast<std::size_t>(extra) < text.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + k]);
+            if ((b & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (b & 0x3F);
+        }
+        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+int hexDigit(char32_t c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    return -1;
+}
+
+int channelByte(double channel) {
+    if (!(channel > 0)) // also NaN
+        return 0;
+    if (channel >= 1)
+        return 255;
+    return static_cast<int>(std::round(channel * 255.0));
+}
+
+} // namespace
+
+RGBAColor::RGBAColor(double r, double g, double b, double a)
+    : red(clampChannel(r)), green(clampChannel(g)), blue(clampChannel(b)), alpha(clampChannel(a)) {}
+
+RGBAColor RGBAColor::fromStoredChannels(double r, double g, double b, double a) {
+    return RGBAColor(Raw{}, r, g, b, a);
+}
+
+std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
+    const std::vector<char32_t> cps = decodeUtf8(text);
+    std::size_t first = 0;
+    std::size_t last = cps.size();
+    while (first < last && !isUnicodeAlphanumeric(cps[first]))
+        ++first;
+    while (last > first && !isUnicodeAlphanumeric(cps[last - 1]))
+        --last;
+    // Every remaining character must be an ASCII hex digit, so counting code points counts the
+    // user-perceived characters whenever the count can matter.
+    const std::size_t count = last - first;
+    if (count != 6 && count != 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (std::size_t i = first; i < last; ++i) {
+        const int d = hexDigit(cps[i]);
+        if (d < 0)
+            return std::nullopt;
+        value = (value << 4) | static_cast<std::uint32_t>(d);
+    }
+    std::uint32_t r, g, b, a;
+    if (count == 6) {
+        r = (value >> 16) & 0xFF, g = (value >> 8) & 0xFF, b = value & 0xFF, a = 255;
+    } else {
+        r = (value >> 24) & 0xFF, g = (value >> 16) & 0xFF, b = (value >> 8) & 0xFF, a = value & 0xFF;
+    }
+    return RGBAColor(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
+}
+
+std::string RGBAColor::hex() const {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out = "#";
+    for (double c : {red, green, blue}) {
+        const int v = channelByte(c);
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
+double srgbToLinear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double RGBAColor::relativeLuminance() const {
+    return 0.2126 * srgbToLinear(red) + 0.7152 * srgbToLinear(green) + 0.0722 * srgbToLinear(blue);
+}
+
+double contrastRatio(double l1, double l2) {
+    const double lighter = std::max(l1, l2);
+    const double darker = std::min(l1, l2);
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+double RGBAColor::contrastRatio(const RGBAColor& other) const {
+    return huewick::contrastRatio(relativeLuminance(), other.relativeLuminance());
+}
+
+RGBAColor RGBAColor::darkText() { return RGBAColor(0.035, 0.035, 0.04, 1); }
+RGBAColor RGBAColor::lightText() { return RGBAColor(0.985, 0.985, 0.99, 1); }
+
+RGBAColor RGBAColor::readableTextColor() const {
+    const RGBAColor dark = darkText();
+    const RGBAColor light = lightText();
+    return contrastRatio(dark) >= contrastRatio(light) ? dark : light;
+}
+
+std::size_t hashCombine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t hashCombine(std::size_t seed, double value) {
+    return hashCombine(seed, std::hash<double>{}(value == 0 ? 0.0 : value));
+}
+
+std::size_t hashCombine(std::size_t seed, std::string_view value) {
+    return hashCombine(seed, std::hash<std::string_view>{}(value));
+}
+
+} // namespace huewick
+
+std::size_t std::hash<huewick::RGBAColor>::operator()(const huewick::RGBAColor& c) const noexcept {
+    std::size_t h = 0;
+    for (double v : {c.red, c.green, c.blue, c.alpha})
+        h = huewick::hashCombine(h, v);
+    return h;
+}

@@ -1,0 +1,90 @@
+#include "palette/generatedpalette.h"
+#include "palette/palettegenerator.h"
+#include "palette/uuid.h"
+#include "palette/workspacetab.h"
+
+#include <gtest/gtest.h>
+
+using namespace huewick;
+
+namespace {
+
+NamedColor named(std::string id, std::string name, RGBAColor color, std::optional<std::string> detail = {}) {
+    return NamedColor{std::move(id), std::move(name), color, std::move(detail)};
+}
+
+// A palette with small, hand-made sections where the de-duplication is visible.
+GeneratedPalette fixture() {
+    const RGBAColor red(1, 0, 0), redBelowResolution(1, 0.0001, 0, 0.3), blue(0, 0, 1);
+    GeneratedPalette p;
+    p.source = red;
+    p.sourceName = "Red";
+    p.harmonySections = {PaletteSection{"h", "H", "", {named("h.0", "Base", red, "Source"),
+                                                       named("h.1", "Base", redBelowResolution, "other"),
+                                                       named("h.2", "Other", red)}}};
+    p.monochromatic = PaletteSection{"m", "M", "", {named("m.0", "Base", blue)}};
+    p.tonal = PaletteSection{"t", "T", "", {named("t.0", "50", blue)}};
+    p.lightTheme = ThemePalette{Appearance::light, {named("a", "Same", blue), named("b", "Same", blue)}};
+    p.darkTheme = ThemePalette{Appearance::dark, {named("a", "Same", blue)}};
+    return p;
+}
+
+TEST(ExportColors, DeduplicatesByNameAndHexKeepingTheFirst) {
+    const auto out = fixture().exportColors();
+    std::vector<std::string> ids;
+    for (const auto& c : out)
+        ids.push_back(c.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"source", "h.0", "h.2", "m.0", "t.0", "light.a", "dark.a"}));
+    EXPECT_EQ(out[0].name, "Source \u2014 Red");
+    EXPECT_FALSE(out[0].detail.has_value());
+    EXPECT_EQ(out[5].name, "Light \u2014 Same");
+    EXPECT_EQ(out[6].name, "Dark \u2014 Same");
+    EXPECT_EQ(fixture().exportColors(), out);
+}
+
+TEST(ExportColors, WithoutHarmoniesAndForTheDefaultPalette) {
+    GeneratedPalette p = fixture();
+    p.harmonySections.clear();
+    EXPECT_EQ(p.exportColors().size(), 5u);
+
+    const auto all = PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF")).exportColors();
+    // 1 source + 15 harmonies + 16 sections + 20 roles; the repeated "Base" entries share one
+    // name and hex, so only the first survives (4 dropped), while the mono "Base" has its own hex
+    // but the same name and hex as the harmony base (dropped too).
+    EXPECT_EQ(all.size(), 1u + 15 + 16 + 20 - 5);
+}
+
+TEST(ThemePalette, ColorNamedMatchesNamesExactly) {
+    ThemePalette t{Appearance::dark, {named("x", "Background", RGBAColor(0.1, 0.1, 0.1)),
+                                      named("background", "Background", RGBAColor(0.2, 0.2, 0.2))}};
+    EXPECT_EQ(t.color("Background"), RGBAColor(0.1, 0.1, 0.1));
+    EXPECT_FALSE(t.color("background"));
+    EXPECT_FALSE(ThemePalette{}.color("Background"));
+}
+
+TEST(Records, EqualityCoversEveryField) {
+    EXPECT_NE(named("a", "A", RGBAColor(), ""), named("a", "A", RGBAColor()));
+    EXPECT_EQ(std::hash<NamedColor>{}(named("a", "A", RGBAColor())),
+              std::hash<NamedColor>{}(named("a", "A", RGBAColor())));
+}
+
+TEST(RawValues, TabsAndAppearances) {
+    EXPECT_EQ(rawValue(WorkspaceTab::studio), "Studio");
+    EXPECT_EQ(rawValue(WorkspaceTab::themes), "Themes");
+    EXPECT_EQ(rawValue(WorkspaceTab::saved), "Saved");
+    EXPECT_EQ(workspaceTabFromRawValue("Saved"), WorkspaceTab::saved);
+    EXPECT_FALSE(workspaceTabFromRawValue("studio"));
+    EXPECT_EQ(appearanceFromRawValue("dark"), Appearance::dark);
+    EXPECT_FALSE(appearanceFromRawValue("Dark"));
+}
+
+TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
+    const auto u = Uuid::fromString("3f2b6c1e-8a4d-4c2b-9e7a-5d1f0b3c2a19");
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->toString(), "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
+    for (const char* bad : {"", "3F2B6C1E8A4D4C2B9E7A5D1F0B3C2A19", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A1G",
+                            "3F2B6C1E-8A4D-4C2B-9E7A_5D1F0B3C2A19", "{3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A1}"})
+        EXPECT_FALSE(Uuid::fromString(bad)) << bad;
+}
+
+} // namespace
