@@ -93,16 +93,19 @@ OKLCH::Linear OKLCH::linearSRGB() const {
 RGBAColor OKLCH::unclippedSRGB(double alpha) const { return encode(linearSRGB(), alpha); }
 
 RGBAColor OKLCH::toSRGB(double alpha) const {
-    const Linear direct = linearSRGB();
+    const double radians = hue * kPi / 180.0;
+    double cosH = std::cos(radians);
+    double sinH = std::sin(radians);
+    const Linear direct = labToLinear(lightness, chroma * cosH, chroma * sinH);
     if (insideGamut(direct))
         return encode(direct, alpha);
 
     const double lc = normaliseLightness(lightness);
     const double hn = normaliseHue(hue);
-    const double radians = hn * kPi / 180.0;
-    const double cosH = std::cos(radians);
-    const double sinH = std::sin(radians);
-
+    if (hn != hue) { // only a hue of exactly 360 wraps again
+        cosH = std::cos(hn * kPi / 180.0);
+        sinH = std::sin(hn * kPi / 180.0);
+    }
     // The gray of this lightness always fits (each row of the LMS -> sRGB matrix sums to 1).
     Linear best = labToLinear(lc, 0.0 * cosH, 0.0 * sinH);
     double low = 0;
@@ -112,7 +115,7 @@ RGBAColor OKLCH::toSRGB(double alpha) const {
         const double c = std::max(middle, 0.0);
         const Linear candidate = labToLinear(lc, c * cosH, c * sinH);
         if (insideGamut(candidate)) {
-            best = candidate; // encoded once at the end: same result as encoding every keeper
+            best = candidate; // encoded once at the end: the same as encoding every keeper
             low = middle;
         } else {
             high = middle;

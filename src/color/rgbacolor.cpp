@@ -151,10 +151,34 @@ double RGBAColor::contrastRatio(const RGBAColor& other) const {
 RGBAColor RGBAColor::darkText() { return RGBAColor(0.035, 0.035, 0.04, 1); }
 RGBAColor RGBAColor::lightText() { return RGBAColor(0.985, 0.985, 0.99, 1); }
 
+namespace {
+
+struct TextLuminances {
+    double dark;
+    double light;
+};
+
+// The luminances of the two fixed text colours, computed once.
+const TextLuminances& textLuminances() {
+    static const TextLuminances values{RGBAColor::darkText().relativeLuminance(),
+                                       RGBAColor::lightText().relativeLuminance()};
+    return values;
+}
+
+} // namespace
+
+bool prefersDarkText(double luminance) {
+    const TextLuminances& text = textLuminances();
+    return contrastRatio(luminance, text.dark) >= contrastRatio(luminance, text.light);
+}
+
+double readableTextContrast(double luminance) {
+    const TextLuminances& text = textLuminances();
+    return std::max(contrastRatio(luminance, text.dark), contrastRatio(luminance, text.light));
+}
+
 RGBAColor RGBAColor::readableTextColor() const {
-    const RGBAColor dark = darkText();
-    const RGBAColor light = lightText();
-    return contrastRatio(dark) >= contrastRatio(light) ? dark : light;
+    return prefersDarkText(relativeLuminance()) ? darkText() : lightText();
 }
 
 std::size_t hashCombine(std::size_t seed, std::size_t value) {

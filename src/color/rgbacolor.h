@@ -60,6 +60,13 @@ private:
 // WCAG contrast ratio of two relative luminances: (lighter + 0.05) / (darker + 0.05).
 double contrastRatio(double luminance1, double luminance2);
 
+// Whether the dark text colour reads at least as well as the light one on a colour of this
+// relative luminance (the choice readableTextColor makes).
+bool prefersDarkText(double luminance);
+
+// The contrast ratio of the better of the two text colours on a colour of this luminance.
+double readableTextContrast(double luminance);
+
 // The sRGB transfer curve, encoded channel to linear light.
 double srgbToLinear(double channel);
 

@@ -150,15 +150,16 @@ RGBAColor PaletteGenerator::ensureContrast(const RGBAColor& foreground, const RG
 }
 
 RGBAColor PaletteGenerator::ensureReadableFill(const RGBAColor& fill) {
-    if (fill.contrastRatio(fill.readableTextColor()) >= kFillContrast)
+    const double fillLuminance = fill.relativeLuminance();
+    if (readableTextContrast(fillLuminance) >= kFillContrast)
         return fill;
     const OKLCH start(fill);
-    const double step = fill.relativeLuminance() > 0.18 ? -kLightnessStep : kLightnessStep;
+    const double step = fillLuminance > 0.18 ? -kLightnessStep : kLightnessStep;
     double lightness = start.lightness;
     for (int round = 0; round < 20; ++round) {
         lightness = clampUnit(lightness + step);
         const RGBAColor candidate = encoded(lightness, start.chroma, start.hue);
-        if (candidate.contrastRatio(candidate.readableTextColor()) >= kFillContrast)
+        if (readableTextContrast(candidate.relativeLuminance()) >= kFillContrast)
             return candidate;
     }
     return fill;
