@@ -1,0 +1,107 @@
+#pragma once
+
+#include "model/colorlistinstalling.h"
+#include "model/pasteboardwriting.h"
+#include "model/screencolorsampling.h"
+#include "palette/generatedpalette.h"
+#include "palette/palettegenerator.h"
+#include "palette/savedpalette.h"
+#include "palette/workspacetab.h"
+#include "persistence/palettepersistence.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace huewick {
+
+// The one observable object behind a panel: what the panel shows, and every command it sends.
+// Lives on the main thread. Every command reports its outcome only through `status`.
+class HuewickModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(bool isSampling READ isSampling NOTIFY isSamplingChanged)
+
+public:
+    // The services the model is given; any may be null (the CLI has no pasteboard or sampler).
+    struct Services {
+        PalettePersistence persistence;
+        std::shared_ptr<ColorListInstalling> installer;
+        std::shared_ptr<PasteboardWriting> pasteboard;
+        std::shared_ptr<ScreenColorSampling> sampler;
+    };
+
+    // Generates the palette of `initialColor` and loads the saved palettes once.
+    HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent = nullptr);
+    ~HuewickModel() override;
+
+    // Published state. Each has its own change signal, emitted once per actual change.
+    const GeneratedPalette& generated() const { return m_generated; }
+    const std::vector<SavedPalette>& savedPalettes() const { return m_savedPalettes; }
+    WorkspaceTab selectedTab() const { return m_selectedTab; }
+    const QString& status() const { return m_status; }
+    const std::optional<std::string>& lastCopiedID() const { return m_lastCopiedID; }
+    bool isSampling() const { return m_isSampling; }
+
+    // Written by the workspace picker and by the footer's "Open System Colors".
+    void setSelectedTab(WorkspaceTab tab);
+    void setStatus(const QString& status);
+
+    // True while `apply` publishes its changes: views animate those (a spring of about 0.3 s)
+    // and switch at once for every other change.
+    bool isAnimatingChange() const { return m_animating; }
+
+    // Palette commands.
+    void apply(const RGBAColor& color);
+    void use(const SavedPalette& palette);
+    void install(const SavedPalette& palette);
+    void deletePalette(const SavedPalette& palette); // `delete` is a C++ keyword
+    void saveAndInstallCurrent();
+
+    // Copy and sampling.
+    void copy(const NamedColor& color);
+    void copySource();
+    void beginSampling();
+    void sampleFromScreen();
+
+    // The copy mark lasts this long after each copy.
+    static constexpr int kCopyMarkMilliseconds = 950;
+
+signals:
+    void generatedChanged();
+    void savedPalettesChanged();
+    void selectedTabChanged();
+    void statusChanged();
+    void lastCopiedIDChanged();
+    void isSamplingChanged();
+
+private:
+    void setGenerated(GeneratedPalette palette);
+    void setSavedPalettes(std::vector<SavedPalette> palettes);
+    void setLastCopiedID(std::optional<std::string> id);
+    void setSampling(bool sampling);
+    void finishSampling(const SampleResult& result);
+
+    PaletteGenerator m_generator;
+    PalettePersistence m_persistence;
+    std::shared_ptr<ColorListInstalling> m_installer;
+    std::shared_ptr<PasteboardWriting> m_pasteboard;
+    std::shared_ptr<ScreenColorSampling> m_sampler;
+
+    GeneratedPalette m_generated;
+    std::vector<SavedPalette> m_savedPalettes;
+    WorkspaceTab m_selectedTab = WorkspaceTab::studio;
+    QString m_status;
+    std::optional<std::string> m_lastCopiedID;
+    bool m_isSampling = false;
+    bool m_animating = false;
+
+    PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
+    std::shared_ptr<bool> m_alive;               // lets pending callbacks see the model is gone
+};
+
+} // namespace huewick

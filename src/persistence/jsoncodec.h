@@ -1,0 +1,49 @@
+#pragma once
+
+#include "palette/generatedpalette.h"
+#include "palette/savedpalette.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace huewick {
+
+// The JSON forms of the palette records, written byte for byte as the saved-palette file has them:
+// pretty-printed with two-space indents, "key" : value, keys in ascending order, numbers in the
+// shortest form that reads back to the same double (a whole number without ".0"), non-ASCII as
+// UTF-8, "/" escaped as "\/", UUIDs upper-case, dates ISO 8601 UTC to the whole second.
+namespace JsonCodec {
+
+struct Encoded {
+    std::optional<std::string> bytes; // absent on failure
+    std::string error;                // what failed and where
+};
+
+struct Decoded {
+    std::optional<std::vector<SavedPalette>> palettes; // absent on failure
+    std::string error;
+};
+
+// The saved-palette list as the file holds it. Fails when a channel is not a finite number.
+Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes);
+
+// A generated palette in the same form (no file holds it; the CLI prints it).
+Encoded encodeGeneratedPalette(const GeneratedPalette& palette);
+
+// Reads a whole file. Strict: one malformed element, missing key, wrong type, bad UUID or bad
+// date makes the whole list unreadable, and the error says what and where.
+Decoded decodeSavedPalettes(std::string_view bytes);
+
+// A double in the writer's shortest form ("1", "0.43137254901960786", "1e-06").
+std::string formatNumber(double value);
+
+// "2025-01-15T09:30:00Z"; the fraction of a second is dropped.
+std::string formatDate(Timestamp time);
+
+// Reads "YYYY-MM-DDTHH:MM:SSZ", also with a fraction of a second or a numeric offset.
+std::optional<Timestamp> parseDate(std::string_view text);
+
+} // namespace JsonCodec
+} // namespace huewick

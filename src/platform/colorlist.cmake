@@ -1,0 +1,8 @@
+# huewick_colorlist: ColorList, ColorListInstaller, HuewickError (Qt Core only).
+add_library(huewick_colorlist STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/colorlist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colorlistinstaller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/huewickerror.cpp
+)
+target_include_directories(huewick_colorlist PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(huewick_colorlist PUBLIC huewick_core huewick_model Qt6::Core PRIVATE huewick_warnings)
