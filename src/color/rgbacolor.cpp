@@ -119,11 +119,12 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
     return RGBAColor(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
 }
 
+std::array<int, 3> RGBAColor::bytes() const { return {channelByte(red), channelByte(green), channelByte(blue)}; }
+
 std::string RGBAColor::hex() const {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out = "#";
-    for (double c : {red, green, blue}) {
-        const int v = channelByte(c);
+    for (int v : bytes()) {
         out += digits[v >> 4];
         out += digits[v & 15];
     }

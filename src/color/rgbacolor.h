@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // "#RRGGBB": each channel times 255, rounded half away from zero, upper-case hex. Alpha is
     // not written. A channel outside 0...1 or not finite is written as its clamped byte.
     std::string hex() const;
+
+    // Red, green and blue as the 0...255 values `hex` writes (clamped, rounded half away from zero).
+    std::array<int, 3> bytes() const;
 
     // WCAG 2 relative luminance of the colour (alpha ignored), 0...1 for in-range channels.
     double relativeLuminance() const;

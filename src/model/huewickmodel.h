@@ -9,7 +9,6 @@
 #include "palette/workspacetab.h"
 #include "persistence/palettepersistence.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -50,6 +49,10 @@ public:
     // Written by the workspace picker and by the footer's "Open System Colors".
     void setSelectedTab(WorkspaceTab tab);
     void setStatus(const QString& status);
+
+    // Why the saved palettes could not be read at start (empty when they could); the status
+    // only says that they could not.
+    const QString& loadError() const { return m_loadError; }
 
     // True while `apply` publishes its changes: views animate those (a spring of about 0.3 s)
     // and switch at once for every other change.
@@ -101,7 +104,7 @@ private:
     bool m_animating = false;
 
     PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
-    std::shared_ptr<bool> m_alive;               // lets pending callbacks see the model is gone
+    QString m_loadError;
 };
 
 } // namespace huewick

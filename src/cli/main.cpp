@@ -1,0 +1,291 @@
+// huewick-cli: Huewick's palettes for scripts and terminals.
+#include "cli/paletteformats.h"
+#include "model/huewickmodel.h"
+#include "palette/palettegenerator.h"
+#include "persistence/jsoncodec.h"
+#include "persistence/palettepersistence.h"
+#include "platform/colorlistinstaller.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace huewick;
+
+namespace {
+
+constexpr const char* kVersion = HUEWICK_VERSION;
+
+constexpr const char* kUsage =
+    "usage: huewick-cli palette COLOR [--format json|text|css|gpl]\n"
+    "       huewick-cli save [COLOR]\n"
+    "       huewick-cli list [--format text|json]\n"
+    "       huewick-cli install ID\n"
+    "       huewick-cli delete ID\n"
+    "       huewick-cli --help | --version\n";
+
+constexpr const char* kHelp =
+    "Huewick's palettes from the command line.\n"
+    "\n"
+    "  palette COLOR   print the palette of COLOR (#RRGGBB or #RRGGBBAA)\n"
+    "      --format text   aligned listing (default; colour blocks on a terminal)\n"
+    "      --format json   the whole generated palette as JSON\n"
+    "      --format css    CSS custom properties (light roles, dark roles in a media query)\n"
+    "      --format gpl    a GIMP palette of the exported colours\n"
+    "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
+    "                  Huewick colour list\n"
+    "  list            the saved palettes, newest first (--format text|json)\n"
+    "  install ID      install a saved palette as the Huewick colour list\n"
+    "  delete ID       delete a saved palette\n"
+    "\n"
+    "Saved palettes live in $XDG_DATA_HOME/Huewick/saved-palettes.json, the colour list in\n"
+    "$XDG_DATA_HOME/Huewick/palettes/Huewick.gpl (XDG_DATA_HOME defaults to ~/.local/share).\n"
+    "Exit status: 0 success, 1 a command failed, 2 bad usage or a bad colour.\n";
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "huewick-cli: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+// The input as one printable line: control characters are written as escapes.
+std::string printable(const std::string& s) {
+    std::string out;
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            out += buffer;
+        } else
+            out += ch;
+    }
+    return out;
+}
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> options;
+    std::string error;
+};
+
+// Splits arguments into positionals and "--name value" / "--name=value" options; "--" ends
+// the options. Only the names in `known` are accepted.
+Arguments parse(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+    Arguments out;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 2 || a.compare(0, 2, "--") != 0) {
+            out.positional.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = a.substr(2), value;
+        bool hasValue = false;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasValue = true;
+        }
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            out.error = "unknown option '--" + printable(name) + "'";
+            return out;
+        }
+        if (!hasValue) {
+            if (i + 1 >= args.size()) {
+                out.error = "option '--" + name + "' needs a value";
+                return out;
+            }
+            value = args[++i];
+        }
+        out.options[name] = value;
+    }
+    return out;
+}
+
+int notAColor(const std::string& input) {
+    std::fprintf(stderr, "huewick-cli: not a color: '%s' (use #RRGGBB or #RRGGBBAA)\n", printable(input).c_str());
+    return 2;
+}
+
+bool writeAll(const std::string& s) {
+    if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "huewick-cli: could not write the output\n");
+        return false;
+    }
+    return true;
+}
+
+// Colour blocks only on a terminal that shows colour.
+bool terminalShowsColor() {
+    if (!isatty(STDOUT_FILENO) || std::getenv("NO_COLOR"))
+        return false;
+    const char* term = std::getenv("TERM");
+    return term && std::string(term) != "dumb" && *term;
+}
+
+int paletteCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"format"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 1)
+        return usageError(a.positional.empty() ? "palette needs a COLOR" : "palette takes one COLOR");
+    PaletteFormat format = PaletteFormat::text;
+    if (auto it = a.options.find("format"); it != a.options.end()) {
+        const auto f = paletteFormatFromName(it->second);
+        if (!f)
+            return usageError("unknown format '" + printable(it->second) + "' (use json, text, css or gpl)");
+        format = *f;
+    }
+    const auto color = RGBAColor::fromHex(a.positional[0]);
+    if (!color)
+        return notAColor(a.positional[0]);
+    std::string error;
+    const auto out =
+        PaletteFormats::render(PaletteGenerator::generate(*color), format, terminalShowsColor(), error);
+    if (!out) {
+        std::fprintf(stderr, "huewick-cli: %s\n", error.c_str());
+        return 1;
+    }
+    return writeAll(*out) ? 0 : 1;
+}
+
+HuewickModel::Services fileServices() {
+    return {PalettePersistence(PalettePersistence::defaultURL()), std::make_shared<ColorListInstaller>(), nullptr,
+            nullptr};
+}
+
+bool isFailureStatus(const QString& status) {
+    return status.contains(QStringLiteral(" failed: ")) || status.startsWith(QStringLiteral("Save failed: ")) ||
+           status == QStringLiteral("Saved palettes could not be loaded");
+}
+
+// Prints the model's final status: on standard error when it reports a failure.
+int report(const HuewickModel& model) {
+    const QByteArray status = model.status().toUtf8();
+    const bool failed = isFailureStatus(model.status());
+    std::fprintf(failed ? stderr : stdout, "%s\n", status.constData());
+    return failed ? 1 : 0;
+}
+
+int saveCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() > 1)
+        return usageError("save takes at most one COLOR");
+    const std::string input = a.positional.empty() ? "#6E56CF" : a.positional[0];
+    const auto color = RGBAColor::fromHex(input);
+    if (!color)
+        return notAColor(input);
+    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    model.apply(*color);
+    model.saveAndInstallCurrent();
+    return report(model);
+}
+
+int listCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"format"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (!a.positional.empty())
+        return usageError("list takes no arguments");
+    const std::string format = a.options.count("format") ? a.options.at("format") : "text";
+    if (format != "text" && format != "json")
+        return usageError("unknown format '" + printable(format) + "' (use text or json)");
+    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    if (!model.loadError().isEmpty())
+        return report(model);
+    if (format == "json") {
+        const auto encoded = JsonCodec::encodeSavedPalettes(model.savedPalettes());
+        if (!encoded.bytes) {
+            std::fprintf(stderr, "huewick-cli: %s\n", encoded.error.c_str());
+            return 1;
+        }
+        return writeAll(*encoded.bytes + "\n") ? 0 : 1;
+    }
+    std::string out;
+    for (const SavedPalette& p : model.savedPalettes()) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(p.createdAt.time_since_epoch());
+        const QString when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime().toString(
+            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        out += p.id.toString() + "  " + printable(p.name) + "  " + when.toStdString() + "  " +
+               std::to_string(p.colors.size()) + (p.colors.size() == 1 ? " color\n" : " colors\n");
+    }
+    return writeAll(out) ? 0 : 1;
+}
+
+int paletteByIdCommand(const std::string& name, const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 1)
+        return usageError(name + " needs one ID");
+    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    if (!model.loadError().isEmpty())
+        return report(model);
+    const auto id = Uuid::fromString(a.positional[0]);
+    const SavedPalette* found = nullptr;
+    for (const SavedPalette& p : model.savedPalettes())
+        if (id && p.id == *id)
+            found = &p;
+    if (!found) {
+        std::fprintf(stderr, "huewick-cli: no saved palette with id %s\n", printable(a.positional[0]).c_str());
+        return 1;
+    }
+    const SavedPalette palette = *found; // the command may replace the list
+    if (name == "install")
+        model.install(palette);
+    else
+        model.deletePalette(palette);
+    return report(model);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return usageError("no command given");
+    const std::string command = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(kUsage, stdout);
+        std::fputs("\n", stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (command == "--version")
+        return writeAll(std::string("huewick-cli ") + kVersion + "\n") ? 0 : 1;
+    for (const std::string& a : rest)
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    if (command == "palette")
+        return paletteCommand(rest);
+    if (command == "save")
+        return saveCommand(rest);
+    if (command == "list")
+        return listCommand(rest);
+    if (command == "install" || command == "delete")
+        return paletteByIdCommand(command, rest);
+    return usageError("unknown command '" + printable(command) + "'");
+}

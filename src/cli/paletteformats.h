@@ -1,0 +1,34 @@
+#pragma once
+
+#include "palette/generatedpalette.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace huewick {
+
+// The ways `huewick-cli palette` prints a palette.
+enum class PaletteFormat { text, json, css, gpl };
+
+std::optional<PaletteFormat> paletteFormatFromName(std::string_view name);
+
+namespace PaletteFormats {
+
+// A terminal listing: source name and hex, then each section with one aligned line per colour.
+// With `colorBlocks`, each line starts with a small block of its colour (24-bit ANSI).
+std::string text(const GeneratedPalette& palette, bool colorBlocks);
+
+// CSS custom properties: harmonies, monochromatic and tonal steps and the light roles in :root,
+// the dark roles in a prefers-color-scheme: dark block.
+std::string css(const GeneratedPalette& palette);
+
+// A GIMP palette of the exported colours.
+std::string gpl(const GeneratedPalette& palette);
+
+// The palette in one of the formats; json fails only for a non-finite channel (`error` says why).
+std::optional<std::string> render(const GeneratedPalette& palette, PaletteFormat format, bool colorBlocks,
+                                  std::string& error);
+
+} // namespace PaletteFormats
+} // namespace huewick

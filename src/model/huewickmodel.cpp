@@ -1,0 +1,203 @@
+#include "model/huewickmodel.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
+
+namespace huewick {
+namespace {
+
+const QString kListName = QStringLiteral("Huewick");
+const QString kDot = QStringLiteral(" \u00B7 ");
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+Uuid randomUuid() {
+    const QByteArray bytes = QUuid::createUuid().toRfc4122();
+    Uuid id;
+    std::memcpy(id.bytes.data(), bytes.constData(), std::min<std::size_t>(id.bytes.size(), bytes.size()));
+    return id;
+}
+
+} // namespace
+
+HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent)
+    : QObject(parent), m_persistence(std::move(services.persistence)), m_installer(std::move(services.installer)),
+      m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
+      m_status(QStringLiteral("Click to copy \u00B7 drag to use")) {
+    m_generated = m_generator.generate(initialColor);
+    PalettePersistence::LoadResult loaded = m_persistence.load();
+    m_fileSnapshot = loaded.snapshot;
+    if (loaded.palettes) {
+        m_savedPalettes = std::move(*loaded.palettes);
+    } else {
+        m_loadError = loaded.error;
+        m_status = QStringLiteral("Saved palettes could not be loaded");
+    }
+}
+
+HuewickModel::~HuewickModel() = default;
+
+void HuewickModel::setGenerated(GeneratedPalette palette) {
+    if (palette == m_generated)
+        return;
+    m_generated = std::move(palette);
+    emit generatedChanged();
+}
+
+void HuewickModel::setSavedPalettes(std::vector<SavedPalette> palettes) {
+    if (palettes == m_savedPalettes)
+        return;
+    m_savedPalettes = std::move(palettes);
+    emit savedPalettesChanged();
+}
+
+void HuewickModel::setSelectedTab(WorkspaceTab tab) {
+    if (tab == m_selectedTab)
+        return;
+    m_selectedTab = tab;
+    emit selectedTabChanged();
+}
+
+void HuewickModel::setStatus(const QString& status) {
+    if (status == m_status)
+        return;
+    m_status = status;
+    emit statusChanged();
+}
+
+void HuewickModel::setLastCopiedID(std::optional<std::string> id) {
+    if (id == m_lastCopiedID)
+        return;
+    m_lastCopiedID = std::move(id);
+    emit lastCopiedIDChanged();
+}
+
+void HuewickModel::setSampling(bool sampling) {
+    if (sampling == m_isSampling)
+        return;
+    m_isSampling = sampling;
+    emit isSamplingChanged();
+}
+
+void HuewickModel::apply(const RGBAColor& color) {
+    // Observers animate the changes published here.
+    m_animating = true;
+    setGenerated(m_generator.generate(color));
+    setSelectedTab(WorkspaceTab::studio);
+    m_animating = false;
+}
+
+void HuewickModel::use(const SavedPalette& palette) {
+    apply(palette.source);
+    setStatus(QStringLiteral("Loaded ") + text(palette.name));
+}
+
+void HuewickModel::install(const SavedPalette& palette) {
+    if (!m_installer) {
+        setStatus(QStringLiteral("Install failed: no color list installer is available"));
+        return;
+    }
+    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
+    if (outcome.path)
+        setStatus(QStringLiteral("Installed ") + QFileInfo(*outcome.path).fileName());
+    else
+        setStatus(QStringLiteral("Install failed: ") + outcome.error);
+}
+
+void HuewickModel::deletePalette(const SavedPalette& palette) {
+    const Uuid id = palette.id;
+    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [id](std::vector<SavedPalette>& list) {
+        std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
+    });
+    if (!result.palettes) {
+        // The list stays as it was, the palette at its old place.
+        setStatus(QStringLiteral("Delete failed: ") + result.error);
+        return;
+    }
+    m_fileSnapshot = result.snapshot;
+    setSavedPalettes(std::move(*result.palettes));
+    setStatus(QStringLiteral("Deleted ") + text(palette.name));
+}
+
+void HuewickModel::saveAndInstallCurrent() {
+    SavedPalette palette{randomUuid(), m_generated.sourceName, std::chrono::system_clock::now(), m_generated.source,
+                         m_generated.exportColors()};
+    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [&palette](std::vector<SavedPalette>& list) {
+        list.insert(list.begin(), palette);
+    });
+    if (!result.palettes) {
+        setStatus(QStringLiteral("Save failed: ") + result.error);
+        return; // nothing is installed
+    }
+    m_fileSnapshot = result.snapshot;
+    setSavedPalettes(std::move(*result.palettes));
+
+    if (!m_installer) {
+        setStatus(QStringLiteral("Saved, but install failed: no color list installer is available"));
+        return;
+    }
+    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
+    if (outcome.path)
+        setStatus(QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
+    else
+        setStatus(QStringLiteral("Saved, but install failed: ") + outcome.error);
+}
+
+void HuewickModel::copy(const NamedColor& color) {
+    if (m_pasteboard)
+        m_pasteboard->write(color);
+    setLastCopiedID(color.id);
+    setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(color.color.hex()));
+
+    // The mark clears 0.95 s after this copy, unless another colour was copied meanwhile.
+    // Qt's timers run on the monotonic clock.
+    QTimer::singleShot(kCopyMarkMilliseconds, Qt::PreciseTimer, this, [this, id = color.id] {
+        if (m_lastCopiedID && *m_lastCopiedID == id)
+            setLastCopiedID(std::nullopt);
+    });
+}
+
+void HuewickModel::copySource() {
+    copy(NamedColor{"source", m_generated.sourceName, m_generated.source, std::nullopt});
+}
+
+void HuewickModel::beginSampling() {
+    QTimer::singleShot(0, this, [this] { sampleFromScreen(); });
+}
+
+void HuewickModel::sampleFromScreen() {
+    if (m_isSampling)
+        return;
+    setSampling(true);
+    setStatus(QStringLiteral("Choose any visible color"));
+    if (!m_sampler) {
+        QTimer::singleShot(0, this, [this] { finishSampling({SampleOutcome::unavailable, std::nullopt}); });
+        return;
+    }
+    QPointer<HuewickModel> self(this);
+    m_sampler->sample([self](SampleResult result) {
+        if (self)
+            self->finishSampling(result);
+    });
+}
+
+void HuewickModel::finishSampling(const SampleResult& result) {
+    setSampling(false);
+    if (result.outcome == SampleOutcome::unavailable) {
+        setStatus(QStringLiteral("Screen sampling is not available on this desktop"));
+        return;
+    }
+    if (result.outcome != SampleOutcome::picked || !result.color) {
+        setStatus(QStringLiteral("Sampling cancelled"));
+        return;
+    }
+    apply(*result.color);
+    setStatus(QStringLiteral("Sampled ") + text(m_generated.sourceName) + kDot + text(result.color->hex()));
+}
+
+} // namespace huewick
