@@ -1,0 +1,315 @@
+#include "model/huewickmodel.h"
+#include "persistence/jsoncodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace huewick;
+
+namespace {
+
+struct FakePasteboard : PasteboardWriting {
+    std::vector<NamedColor> written;
+    void write(const NamedColor& c) override { written.push_back(c); }
+};
+
+struct FakeInstaller : ColorListInstalling {
+    QString failWith; // empty: succeed
+    std::vector<std::vector<NamedColor>> installs;
+    InstallOutcome install(const QString& name, const std::vector<NamedColor>& colors) override {
+        EXPECT_EQ(name, "Huewick");
+        installs.push_back(colors);
+        if (!failWith.isEmpty())
+            return {std::nullopt, failWith};
+        return {QStringLiteral("/somewhere/Huewick/palettes/Huewick.gpl"), {}};
+    }
+};
+
+struct FakeSampler : ScreenColorSampling {
+    std::vector<std::function<void(SampleResult)>> pending;
+    void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
+};
+
+// Runs the event loop for about `ms` milliseconds.
+void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class Model : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/Huewick/saved-palettes.json"; }
+    std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
+    std::shared_ptr<FakeInstaller> installer = std::make_shared<FakeInstaller>();
+    std::shared_ptr<FakeSampler> sampler = std::make_shared<FakeSampler>();
+
+    std::unique_ptr<HuewickModel> make(const char* hex = "#6E56CF") {
+        return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex),
+                                              HuewickModel::Services{PalettePersistence(path()), installer,
+                                                                     pasteboard, sampler});
+    }
+
+    void writeFile(const QByteArray& bytes) {
+        QDir().mkpath(dir.path() + "/Huewick");
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    std::vector<SavedPalette> onDisk() {
+        QFile f(path());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        return JsonCodec::decodeSavedPalettes(std::string_view(b.constData(), b.size())).palettes.value();
+    }
+};
+
+TEST_F(Model, StartsOnStudioWithTheDefaultPaletteAndNoSavedPalettes) {
+    auto m = make();
+    EXPECT_EQ(m->status(), "Click to copy \u00B7 drag to use");
+    EXPECT_EQ(m->selectedTab(), WorkspaceTab::studio);
+    EXPECT_EQ(m->generated().sourceName, "Violet");
+    EXPECT_TRUE(m->savedPalettes().empty());
+    EXPECT_FALSE(m->lastCopiedID());
+    EXPECT_FALSE(m->isSampling());
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(Model, UnreadableFileAtStartSaysSoAndTheNextSaveKeepsItAside) {
+    writeFile("garbage");
+    auto m = make();
+    EXPECT_EQ(m->status(), "Saved palettes could not be loaded");
+    EXPECT_TRUE(m->savedPalettes().empty());
+    m->saveAndInstallCurrent();
+    EXPECT_EQ(m->status(), "Saved and installed Huewick.gpl");
+    EXPECT_EQ(onDisk().size(), 1u);
+    EXPECT_EQ(QDir(dir.path() + "/Huewick").entryList({"saved-palettes.json.unreadable-*"}).size(), 1);
+}
+
+TEST_F(Model, SaveAndInstallStoresTheExportListFirstAndInstallsIt) {
+    auto m = make();
+    m->saveAndInstallCurrent();
+    m->saveAndInstallCurrent();
+    EXPECT_EQ(m->status(), "Saved and installed Huewick.gpl");
+    ASSERT_EQ(m->savedPalettes().size(), 2u);
+    const SavedPalette& newest = m->savedPalettes().front();
+    EXPECT_NE(newest.id, m->savedPalettes()[1].id);
+    EXPECT_EQ(newest.name, "Violet");
+    EXPECT_EQ(newest.source, m->generated().source);
+    EXPECT_EQ(newest.colors, m->generated().exportColors());
+    EXPECT_EQ(installer->installs.back(), newest.colors);
+    const auto disk = onDisk();
+    ASSERT_EQ(disk.size(), 2u);
+    EXPECT_EQ(disk.front().id, newest.id);
+}
+
+TEST_F(Model, FailedSaveRollsBackAndInstallsNothing) {
+    QFile blocker(dir.path() + "/Huewick");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // the folder's path is taken by a file
+    blocker.close();
+    auto m = make();
+    int changes = 0;
+    QObject::connect(m.get(), &HuewickModel::savedPalettesChanged, [&] { ++changes; });
+    m->saveAndInstallCurrent();
+    EXPECT_EQ(m->status(), "Save failed: Could not create folder " + dir.path() + "/Huewick: Not a directory");
+    EXPECT_TRUE(m->savedPalettes().empty());
+    EXPECT_TRUE(installer->installs.empty());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(Model, FailedInstallAfterASaveKeepsThePalette) {
+    installer->failWith = "The existing Huewick color list cannot be edited.";
+    auto m = make();
+    m->saveAndInstallCurrent();
+    EXPECT_EQ(m->status(), "Saved, but install failed: The existing Huewick color list cannot be edited.");
+    EXPECT_EQ(m->savedPalettes().size(), 1u);
+    EXPECT_EQ(onDisk().size(), 1u);
+}
+
+TEST_F(Model, InstallUseAndDelete) {
+    auto m = make();
+    m->saveAndInstallCurrent();
+    m->apply(*RGBAColor::fromHex("#FF0000"));
+    m->setSelectedTab(WorkspaceTab::saved);
+    const SavedPalette saved = m->savedPalettes().front();
+
+    m->install(saved);
+    EXPECT_EQ(m->status(), "Installed Huewick.gpl");
+    installer->failWith = "The palette has no colors to install.";
+    m->install(saved);
+    EXPECT_EQ(m->status(), "Install failed: The palette has no colors to install.");
+
+    m->use(saved);
+    EXPECT_EQ(m->status(), "Loaded Violet");
+    EXPECT_EQ(m->selectedTab(), WorkspaceTab::studio);
+    EXPECT_EQ(m->generated().source, saved.source);
+
+    m->deletePalette(saved);
+    EXPECT_EQ(m->status(), "Deleted Violet");
+    EXPECT_TRUE(m->savedPalettes().empty());
+    EXPECT_TRUE(onDisk().empty());
+}
+
+TEST_F(Model, FailedDeleteKeepsThePaletteInItsPlace) {
+    auto m = make();
+    m->saveAndInstallCurrent();
+    m->apply(*RGBAColor::fromHex("#00FF00"));
+    m->saveAndInstallCurrent();
+    const auto before = m->savedPalettes();
+    writeFile("{ now broken"); // another program broke the file meanwhile
+    m->deletePalette(before[1]);
+    EXPECT_TRUE(m->status().startsWith("Delete failed: The saved palettes in " + path() + " cannot be read"))
+        << m->status().toStdString();
+    EXPECT_EQ(m->savedPalettes(), before);
+}
+
+TEST_F(Model, TwoModelsSavingAlternatelyKeepEveryPalette) {
+    auto a = make();
+    auto b = make("#FF0000");
+    for (int i = 0; i < 3; ++i) {
+        a->saveAndInstallCurrent();
+        b->saveAndInstallCurrent();
+    }
+    // Timestamps on disk are whole seconds, so palettes are compared by id.
+    auto ids = [](const std::vector<SavedPalette>& list) {
+        std::vector<std::string> out;
+        for (const auto& p : list)
+            out.push_back(p.id.toString());
+        return out;
+    };
+    EXPECT_EQ(onDisk().size(), 6u);
+    EXPECT_EQ(ids(b->savedPalettes()), ids(onDisk()));
+    // A's next change merges with what B wrote.
+    a->deletePalette(a->savedPalettes().back());
+    EXPECT_EQ(onDisk().size(), 5u);
+    EXPECT_EQ(ids(a->savedPalettes()), ids(onDisk()));
+}
+
+TEST_F(Model, ApplyIsAnimatedAndOtherChangesAreNot) {
+    auto m = make();
+    std::vector<bool> animated;
+    QObject::connect(m.get(), &HuewickModel::generatedChanged, [&] { animated.push_back(m->isAnimatingChange()); });
+    QObject::connect(m.get(), &HuewickModel::selectedTabChanged, [&] { animated.push_back(m->isAnimatingChange()); });
+    m->setSelectedTab(WorkspaceTab::themes);
+    m->apply(*RGBAColor::fromHex("#FF0000"));
+    EXPECT_EQ(animated, (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(m->isAnimatingChange());
+}
+
+TEST_F(Model, CopyWritesThePasteboardAndTheMarkClearsAfterTheCopy) {
+    auto m = make();
+    const NamedColor a = m->generated().tonal.colors[0];
+    const NamedColor b = m->generated().tonal.colors[1];
+    m->copy(a);
+    EXPECT_EQ(m->status(), "Copied 50 \u00B7 #F4F4FF");
+    EXPECT_EQ(m->lastCopiedID(), a.id);
+    ASSERT_EQ(pasteboard->written.size(), 1u);
+    EXPECT_EQ(pasteboard->written[0], a);
+    spin(300);
+    m->copy(b); // the mark moves to B at once
+    EXPECT_EQ(m->lastCopiedID(), b.id);
+    spin(800); // ~1.1 s: A's clearing has run and found B
+    EXPECT_EQ(m->lastCopiedID(), b.id);
+    spin(400); // ~1.5 s: 0.95 s after B
+    EXPECT_FALSE(m->lastCopiedID());
+    EXPECT_EQ(m->status(), "Copied 100 \u00B7 #E3E1FE"); // the status stays
+}
+
+TEST_F(Model, CopyingTheSameColorTwiceClearsAfterTheFirstCopy) {
+    auto m = make();
+    const NamedColor a = m->generated().tonal.colors[0];
+    m->copy(a);
+    spin(500);
+    m->copy(a);
+    spin(600); // ~1.1 s after the first copy, ~0.6 s after the second
+    EXPECT_FALSE(m->lastCopiedID());
+}
+
+TEST_F(Model, CopySourceUsesThePlainNameAndAlphaFreeHex) {
+    auto m = make("#6E56CF80");
+    m->copySource();
+    EXPECT_EQ(m->lastCopiedID(), std::optional<std::string>("source"));
+    EXPECT_EQ(m->status(), "Copied Violet \u00B7 #6E56CF");
+    EXPECT_EQ(pasteboard->written.back().color.alpha, 128 / 255.0);
+}
+
+TEST_F(Model, SamplingOutcomes) {
+    struct {
+        SampleResult result;
+        const char* status;
+        const char* sourceName;
+    } cases[] = {
+        {{SampleOutcome::cancelled, std::nullopt}, "Sampling cancelled", "Violet"},
+        {{SampleOutcome::unavailable, std::nullopt}, "Screen sampling is not available on this desktop", "Violet"},
+        {{SampleOutcome::picked, *RGBAColor::fromHex("#FF0000")}, "Sampled Vivid Coral \u00B7 #FF0000", "Vivid Coral"},
+        {{SampleOutcome::picked, *RGBAColor::fromHex("#6E56CF")}, "Sampled Violet \u00B7 #6E56CF", "Violet"},
+    };
+    for (auto& c : cases) {
+        sampler->pending.clear();
+        auto m = make();
+        m->setSelectedTab(WorkspaceTab::saved);
+        m->beginSampling();
+        EXPECT_TRUE(sampler->pending.empty()); // started by a queued task, not inside the call
+        spin(20);
+        ASSERT_EQ(sampler->pending.size(), 1u);
+        EXPECT_TRUE(m->isSampling());
+        EXPECT_EQ(m->status(), "Choose any visible color");
+        m->beginSampling(); // a second request while the loupe is open changes nothing
+        m->sampleFromScreen();
+        spin(20);
+        EXPECT_EQ(sampler->pending.size(), 1u);
+        sampler->pending[0](c.result);
+        EXPECT_FALSE(m->isSampling());
+        EXPECT_EQ(m->status(), c.status);
+        EXPECT_EQ(m->generated().sourceName, c.sourceName);
+        EXPECT_EQ(m->selectedTab(), c.result.outcome == SampleOutcome::picked ? WorkspaceTab::studio
+                                                                                 : WorkspaceTab::saved);
+    }
+}
+
+TEST_F(Model, NoSamplerMeansUnavailable) {
+    auto m = std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
+                                            HuewickModel::Services{PalettePersistence(path()), installer, nullptr,
+                                                                   nullptr});
+    m->beginSampling();
+    spin(30);
+    EXPECT_FALSE(m->isSampling());
+    EXPECT_EQ(m->status(), "Screen sampling is not available on this desktop");
+}
+
+TEST_F(Model, AnAnswerAfterTheModelIsGoneIsIgnored) {
+    auto m = make();
+    m->sampleFromScreen();
+    ASSERT_EQ(sampler->pending.size(), 1u);
+    m.reset();
+    sampler->pending[0]({SampleOutcome::picked, RGBAColor(1, 0, 0)}); // must not crash
+}
+
+TEST_F(Model, SignalsFireOncePerActualChange) {
+    auto m = make();
+    int status = 0, tab = 0;
+    QObject::connect(m.get(), &HuewickModel::statusChanged, [&] { ++status; });
+    QObject::connect(m.get(), &HuewickModel::selectedTabChanged, [&] { ++tab; });
+    m->setSelectedTab(WorkspaceTab::studio);
+    m->setSelectedTab(WorkspaceTab::themes);
+    m->setStatus("x");
+    m->setStatus("x");
+    EXPECT_EQ(tab, 1);
+    EXPECT_EQ(status, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
