@@ -1,0 +1,269 @@
+#include "platform/colorlist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace huewick {
+namespace {
+
+constexpr qsizetype maxLineBytes = 999; // every line, its LF included, stays under 1,000 bytes
+
+// Tab and the line breaks (those of Unicode and the ones Python's splitlines knows: VT, FF, the
+// information separators, NEL, LS, PS) would break the one-line-per-colour layout.
+bool breaksLine(char16_t c) {
+    switch (c) {
+    case u'\t':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case u'\x1c':
+    case u'\x1d':
+    case u'\x1e':
+    case u'\x85':
+    case u'\u2028':
+    case u'\u2029':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text as UTF-8 for one line of the file: line-breaking characters become spaces and the
+// result is cut at a character boundary to at most maxBytes bytes.
+QByteArray lineText(const QString& text, qsizetype maxBytes) {
+    QString flat = text;
+    for (QChar& c : flat) {
+        if (breaksLine(c.unicode()))
+            c = u' ';
+    }
+    QByteArray utf8 = flat.toUtf8();
+    if (utf8.size() <= maxBytes)
+        return utf8;
+    qsizetype cut = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) so that no character is split.
+    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+        --cut;
+    utf8.truncate(cut);
+    return utf8;
+}
+
+// The 0-255 bytes of a colour, rounded exactly as its hex text rounds them.
+void channelBytes(const RGBAColor& color, int out[3]) {
+    const std::string hex = color.hex(); // "#RRGGBB"
+    for (int i = 0; i < 3; ++i)
+        out[i] = std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16);
+}
+
+bool isWritable(const QString& path) {
+    return QFileInfo(path).isWritable();
+}
+
+// Parses "R G B[<blanks>key]" with decimal channels (above 255 taken as 255); false when the
+// line is not a colour.
+bool parseColorLine(const QByteArray& line, int rgb[3], QByteArray& key) {
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        const qsizetype start = i;
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        return i > start;
+    };
+    for (int c = 0; c < 3; ++c) {
+        if (!skipBlanks() && c > 0)
+            return false;
+        const qsizetype start = i;
+        long value = 0;
+        while (i < n && line[i] >= '0' && line[i] <= '9') {
+            value = std::min(255L, value * 10 + (line[i] - '0'));
+            ++i;
+        }
+        if (i == start)
+            return false;
+        rgb[c] = static_cast<int>(value);
+    }
+    if (i == n) {
+        key.clear();
+        return true;
+    }
+    // Our own lines put one tab before the key; whatever follows it is the key, blanks included.
+    if (line[i] == '\t')
+        ++i;
+    else if (!skipBlanks())
+        return false;
+    key = line.mid(i);
+    return true;
+}
+
+} // namespace
+
+ColorList::ColorList(QString name) : m_name(std::move(name)) {}
+
+QStringList ColorList::allKeys() const {
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(m_entries.size()));
+    for (const Entry& e : m_entries)
+        keys.append(e.key);
+    return keys;
+}
+
+std::optional<RGBAColor> ColorList::color(const QString& key) const {
+    for (const Entry& e : m_entries) {
+        if (e.key == key)
+            return e.color;
+    }
+    return std::nullopt;
+}
+
+void ColorList::setColor(const RGBAColor& color, const QString& key) {
+    for (Entry& e : m_entries) {
+        if (e.key == key) {
+            e.color = color;
+            return;
+        }
+    }
+    m_entries.push_back(Entry{key, color});
+}
+
+void ColorList::removeColor(const QString& key) {
+    std::erase_if(m_entries, [&](const Entry& e) { return e.key == key; });
+}
+
+QString ColorList::folderPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Huewick/palettes/");
+}
+
+QString ColorList::defaultFilePath() const {
+    return folderPath() + m_name + QStringLiteral(".gpl");
+}
+
+std::vector<ColorList> ColorList::availableColorLists() {
+    std::vector<ColorList> lists;
+    const QDir folder(folderPath());
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.gpl")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& file : files) {
+        if (!file.endsWith(QStringLiteral(".gpl"))) // the name filter ignores case
+            continue;
+        const QString path = folder.filePath(file);
+        if (auto list = readFile(path)) {
+            lists.push_back(std::move(*list));
+        } else {
+            // Unreadable: still a list of that name, so it is not silently replaced when it
+            // cannot be written either.
+            ColorList unread(file.chopped(4));
+            unread.m_sourcePath = path;
+            unread.m_editable = isWritable(path) && isWritable(folder.path());
+            lists.push_back(std::move(unread));
+        }
+    }
+    return lists;
+}
+
+std::optional<ColorList> ColorList::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QFileInfo info(path);
+    QString fallback = info.fileName();
+    if (fallback.endsWith(QStringLiteral(".gpl")))
+        fallback.chop(4);
+    ColorList list = parse(file.readAll(), fallback);
+    list.m_sourcePath = path;
+    list.m_editable = info.isWritable() && isWritable(info.absolutePath());
+    return list;
+}
+
+ColorList ColorList::parse(const QByteArray& text, const QString& fallbackName) {
+    ColorList list(fallbackName);
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.front().startsWith("\xEF\xBB\xBF"))
+        lines.front().remove(0, 3);
+    bool seenHeader = false;
+    for (QByteArray line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        if (!seenHeader) {
+            if (line.trimmed() != "GIMP Palette")
+                return list; // not a palette: a list with no colours
+            seenHeader = true;
+            continue;
+        }
+        if (line.startsWith('#'))
+            continue;
+        if (line.startsWith("Name:")) {
+            const QString name = QString::fromUtf8(line.mid(5).trimmed());
+            if (!name.isEmpty())
+                list.m_name = name;
+            continue;
+        }
+        if (line.startsWith("Columns:"))
+            continue;
+        int rgb[3];
+        QByteArray key;
+        if (parseColorLine(line, rgb, key))
+            list.setColor(RGBAColor(rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0), QString::fromUtf8(key));
+    }
+    return list;
+}
+
+QByteArray ColorList::toGpl() const {
+    QByteArray out;
+    out += "GIMP Palette\n";
+    out += "Name: " + lineText(m_name, maxLineBytes - 7) + '\n';
+    out += "Columns: 8\n";
+    out += writtenByLine;
+    out += '\n';
+    for (const Entry& e : m_entries) {
+        int rgb[3];
+        channelBytes(e.color, rgb);
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%3d %3d %3d\t", rgb[0], rgb[1], rgb[2]);
+        const auto prefixBytes = static_cast<qsizetype>(std::strlen(prefix));
+        out += prefix;
+        out += lineText(e.key, maxLineBytes - prefixBytes - 1);
+        out += '\n';
+    }
+    return out;
+}
+
+ColorList::WriteResult ColorList::write(const std::optional<QString>& path) const {
+    return writeBytes(path.value_or(defaultFilePath()), toGpl());
+}
+
+ColorList::WriteResult ColorList::writeBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    const auto failed = [&](QString reason) {
+        // QSaveFile refuses an existing read-only file with a sentence of its own that repeats
+        // the path; the system's words for it are those of EACCES.
+        if (reason.startsWith(QStringLiteral("Existing file ")) &&
+            reason.endsWith(QStringLiteral(" is not writable")))
+            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+        return WriteResult{false, QStringLiteral("Could not write ") + path + QStringLiteral(": ") + reason};
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return failed(reason);
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return WriteResult{true, QString()};
+}
+
+} // namespace huewick
