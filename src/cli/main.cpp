@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kVersion = HUEWICK_VERSION;
 
 constexpr const char* kUsage =
-    "usage: huewick-cli palette COLOR [--format json|text|css|gpl]\n"
+    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind]\n"
     "       huewick-cli save [COLOR]\n"
     "       huewick-cli list [--format text|json]\n"
     "       huewick-cli install ID\n"
@@ -39,6 +39,8 @@ constexpr const char* kHelp =
     "      --format json   the whole generated palette as JSON\n"
     "      --format css    CSS custom properties (light roles, dark roles in a media query)\n"
     "      --format gpl    a GIMP palette of the exported colours\n"
+    "      --format tokens design tokens (Design Tokens Community Group JSON)\n"
+    "      --format tailwind  a colors object for a Tailwind config\n"
     "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
     "                  Huewick colour list\n"
     "  list            the saved palettes, newest first (--format text|json)\n"
@@ -150,7 +152,7 @@ int paletteCommand(const std::vector<std::string>& args) {
     if (auto it = a.options.find("format"); it != a.options.end()) {
         const auto f = paletteFormatFromName(it->second);
         if (!f)
-            return usageError("unknown format '" + printable(it->second) + "' (use json, text, css or gpl)");
+            return usageError("unknown format '" + printable(it->second) + "' (use json, text, css, gpl, tokens or tailwind)");
         format = *f;
     }
     const auto color = RGBAColor::fromHex(a.positional[0]);

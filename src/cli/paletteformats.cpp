@@ -3,6 +3,7 @@
 #include "persistence/jsoncodec.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 namespace huewick {
@@ -53,6 +54,10 @@ std::optional<PaletteFormat> paletteFormatFromName(std::string_view name) {
         return PaletteFormat::css;
     if (name == "gpl")
         return PaletteFormat::gpl;
+    if (name == "tokens")
+        return PaletteFormat::tokens;
+    if (name == "tailwind")
+        return PaletteFormat::tailwind;
     return std::nullopt;
 }
 
@@ -126,6 +131,94 @@ std::string gpl(const GeneratedPalette& p) {
     return out;
 }
 
+namespace {
+
+// "Vivid Coral" -> "vivid-coral".
+std::string kebabCase(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u)) {
+            out += static_cast<char>(std::tolower(u));
+        } else if (!out.empty() && out.back() != '-') {
+            out += '-';
+        }
+    }
+    while (!out.empty() && out.back() == '-')
+        out.pop_back();
+    return out.empty() ? "color" : out;
+}
+
+// Writes `"key": value` members of one object at an indent, separated by commas.
+class ObjectWriter {
+public:
+    ObjectWriter(std::string& out, int depth) : m_out(out), m_depth(depth) {}
+    void member(const std::string& key, const std::string& value) {
+        m_out += m_first ? "\n" : ",\n";
+        m_first = false;
+        m_out.append(static_cast<std::size_t>(m_depth) * 2, ' ');
+        m_out += JsonCodec::quote(key) + ": " + value;
+    }
+    std::string close() const { return "\n" + std::string(static_cast<std::size_t>(m_depth - 1) * 2, ' ') + "}"; }
+
+private:
+    std::string& m_out;
+    int m_depth;
+    bool m_first = true;
+};
+
+std::string token(const NamedColor& c) {
+    std::string description = c.name;
+    if (c.detail && !c.detail->empty())
+        description += " \u2014 " + *c.detail;
+    return "{\"$type\": \"color\", \"$value\": " + JsonCodec::quote(c.color.hex()) +
+           ", \"$description\": " + JsonCodec::quote(description) + "}";
+}
+
+std::string tokenGroup(const std::vector<NamedColor>& colors, int depth) {
+    std::string out = "{";
+    ObjectWriter group(out, depth);
+    for (const NamedColor& c : colors)
+        group.member(suffixOf(c.id), token(c));
+    return out + group.close();
+}
+
+} // namespace
+
+std::string tokens(const GeneratedPalette& p) {
+    std::string out = "{";
+    ObjectWriter root(out, 1);
+    root.member("source", token(NamedColor{"source", p.sourceName, p.source, std::nullopt}));
+    for (const PaletteSection& s : p.harmonySections)
+        root.member(s.id, tokenGroup(s.colors, 2));
+    root.member(p.monochromatic.id, tokenGroup(p.monochromatic.colors, 2));
+    root.member(p.tonal.id, tokenGroup(p.tonal.colors, 2));
+    root.member("light", tokenGroup(p.lightTheme.colors, 2));
+    root.member("dark", tokenGroup(p.darkTheme.colors, 2));
+    return out + root.close() + "\n";
+}
+
+std::string tailwind(const GeneratedPalette& p) {
+    std::string out = "{";
+    ObjectWriter root(out, 1);
+    std::string colors = "{";
+    ObjectWriter palette(colors, 2);
+    std::string scale = "{";
+    ObjectWriter steps(scale, 3);
+    for (const NamedColor& c : p.tonal.colors)
+        steps.member(c.name, JsonCodec::quote(c.color.hex()));
+    palette.member(kebabCase(p.sourceName), scale + steps.close());
+    for (const NamedColor& c : p.lightTheme.colors)
+        palette.member(c.id, JsonCodec::quote(c.color.hex()));
+    std::string dark = "{";
+    ObjectWriter darkRoles(dark, 3);
+    for (const NamedColor& c : p.darkTheme.colors)
+        darkRoles.member(c.id, JsonCodec::quote(c.color.hex()));
+    palette.member("dark", dark + darkRoles.close());
+    root.member("colors", colors + palette.close());
+    return out + root.close() + "\n";
+}
+
 std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat format, bool colorBlocks,
                                   std::string& error) {
     switch (format) {
@@ -135,6 +228,10 @@ std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat forma
         return css(p);
     case PaletteFormat::gpl:
         return gpl(p);
+    case PaletteFormat::tokens:
+        return tokens(p);
+    case PaletteFormat::tailwind:
+        return tailwind(p);
     case PaletteFormat::json: {
         auto encoded = JsonCodec::encodeGeneratedPalette(p);
         if (!encoded.bytes) {

@@ -9,7 +9,7 @@
 namespace huewick {
 
 // The ways `huewick-cli palette` prints a palette.
-enum class PaletteFormat { text, json, css, gpl };
+enum class PaletteFormat { text, json, css, gpl, tokens, tailwind };
 
 std::optional<PaletteFormat> paletteFormatFromName(std::string_view name);
 
@@ -25,6 +25,15 @@ std::string css(const GeneratedPalette& palette);
 
 // A GIMP palette of the exported colours.
 std::string gpl(const GeneratedPalette& palette);
+
+// Design tokens (the Design Tokens Community Group form): a group per section, each token
+// {"$type": "color", "$value": "#RRGGBB"}, the themes as the groups "light" and "dark".
+std::string tokens(const GeneratedPalette& palette);
+
+// A `colors` object for a Tailwind config, as an object literal (JSON-compatible, so it is also
+// valid JavaScript): the tonal scale as 50...950 under the source name in kebab case, the light
+// roles by their ids and the dark roles under "dark".
+std::string tailwind(const GeneratedPalette& palette);
 
 // The palette in one of the formats; json fails only for a non-finite channel (`error` says why).
 std::optional<std::string> render(const GeneratedPalette& palette, PaletteFormat format, bool colorBlocks,

@@ -325,6 +325,12 @@ bool readDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
 
 } // namespace
 
+std::string quote(std::string_view text) {
+    Writer w;
+    w.string(text);
+    return std::move(w.out);
+}
+
 std::string formatNumber(double value) {
     // The shortest digits that read back to the same double, laid out the way the platform's
     // JSON writer lays them out: plain decimals from 1e-4 up to 2^54, else "1e-05" style.

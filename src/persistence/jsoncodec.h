@@ -36,6 +36,9 @@ Encoded encodeGeneratedPalette(const GeneratedPalette& palette);
 // date makes the whole list unreadable, and the error says what and where.
 Decoded decodeSavedPalettes(std::string_view bytes);
 
+// A JSON string literal of the text, escaped as the writer escapes it.
+std::string quote(std::string_view text);
+
 // A double in the writer's shortest form ("1", "0.43137254901960786", "1e-06").
 std::string formatNumber(double value);
 
