@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/pasteboardwriting.h"
+
+class QClipboard;
+class QMimeData;
+
+namespace huewick {
+
+// Puts a colour on the clipboard (clipboard mode, not the X11 selection) as one QMimeData that
+// carries the colour (application/x-color) and its hex text (text/plain). The same payload is what
+// a swatch drag carries.
+class ColorPasteboard : public PasteboardWriting {
+public:
+    // Writes to `clipboard`, or to QGuiApplication::clipboard() when it is null.
+    explicit ColorPasteboard(QClipboard* clipboard = nullptr);
+
+    void write(const NamedColor& color) override;
+
+    // Replaces what the clipboard held with the colour of `color`; its name, id and detail are not
+    // written. `clipboard` null means QGuiApplication::clipboard().
+    static void write(const NamedColor& color, QClipboard* clipboard);
+
+    // A new payload (the caller owns it): the colour with its alpha, and the six-digit hex text.
+    static QMimeData* mimeData(const RGBAColor& color);
+    static QMimeData* mimeData(const NamedColor& color);
+
+private:
+    QClipboard* m_clipboard;
+};
+
+} // namespace huewick

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/screencolorsampling.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <functional>
+
+namespace huewick {
+
+class PortalColorPicker;
+class ScreenLoupe;
+
+// The screen sampler the app gives the model. Tries, in this order: the desktop portal's colour
+// picker; on X11, when there is no portal that picks colours, our own ScreenLoupe; otherwise it
+// answers `unavailable`. `done` is called exactly once per sample(), from the event loop on the
+// main thread, never from inside sample() - also when the service is destroyed mid-pick (then with
+// `cancelled`), and when a second sample() replaces a running one (the first gets `cancelled`).
+class ColorSamplerService : public QObject, public ScreenColorSampling {
+    Q_OBJECT
+
+public:
+    explicit ColorSamplerService(QObject* parent = nullptr);
+    // The portal is looked for on `bus` instead of the session bus.
+    explicit ColorSamplerService(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~ColorSamplerService() override;
+
+    void sample(std::function<void(SampleResult)> done) override;
+
+    // How long the portal's PickColor call may go unanswered before the fallback is used.
+    void setPortalCallTimeout(int milliseconds);
+
+    // The portal's parent_window: "x11:<hex id>" of the focused window on X11, else empty.
+    static QString parentWindowIdentifier();
+
+private:
+    void onPortalFinished(quint64 serial, SampleResult result);
+    void deliver(SampleResult result);
+
+    PortalColorPicker* m_portal;
+    ScreenLoupe* m_loupe;
+    std::function<void(SampleResult)> m_done;
+    quint64 m_serial = 0;
+};
+
+} // namespace huewick

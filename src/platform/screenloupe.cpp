@@ -1,0 +1,238 @@
+#include "platform/screenloupe.h"
+
+#include "platform/loupeoverlay.h"
+#include "platform/loupepixel.h"
+
+#include <QColorSpace>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace huewick {
+namespace {
+
+constexpr int kGrabRetryMs = 20;
+constexpr int kGrabAttempts = 100; // two seconds
+
+// The screen's image in device pixels, in sRGB.
+QImage grabScreen(QScreen* screen) {
+    QImage image = screen->grabWindow(0).toImage();
+    if (image.isNull())
+        return image;
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+ScreenLoupe::ScreenLoupe(QObject* parent) : QObject(parent) {}
+
+ScreenLoupe::~ScreenLoupe() { teardown(true); }
+
+bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
+    teardown(true);
+
+    // Grab every screen before the first overlay shows, so no overlay ends up in another's image.
+    struct Shot {
+        QScreen* screen;
+        QImage image;
+    };
+    std::vector<Shot> shots;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QImage image = grabScreen(screen);
+        if (!image.isNull())
+            shots.push_back({screen, std::move(image)});
+    }
+    if (shots.empty())
+        return false;
+
+    m_done = std::move(done);
+    const QPoint pointer = QCursor::pos();
+    for (const Shot& shot : shots) {
+        auto* overlay = new LoupeOverlay(shot.screen, shot.image, shot.screen->devicePixelRatio());
+        m_overlays.emplace_back(overlay);
+        connect(overlay, &LoupeOverlay::pointerMoved, this,
+                [this, overlay](QPointF position, bool inside) { onPointerMoved(overlay, position, inside); });
+        connect(overlay, &LoupeOverlay::pressed, this,
+                [this, overlay](Qt::MouseButton button, QPointF position, bool inside) {
+                    onPressed(overlay, button, position, inside);
+                });
+        connect(overlay, &LoupeOverlay::keyPressed, this, &ScreenLoupe::onKey);
+        connect(overlay, &LoupeOverlay::closedByDesktop, this, [this] { finish(std::nullopt); });
+        if (!m_current && shot.screen->geometry().contains(pointer))
+            m_current = overlay;
+    }
+    if (!m_current)
+        m_current = m_overlays.front();
+    m_grabber = m_current;
+
+    for (const auto& overlay : m_overlays)
+        overlay->show();
+    m_current->raise();
+    m_current->activateWindow();
+    m_current->setFocus(Qt::OtherFocusReason);
+    focusAt(m_current, QPointF(pointer - m_current->targetScreen()->geometry().topLeft()), true);
+
+    m_grabber->grabKeyboard();
+    m_grabber->grabMouse();
+    m_grabAttempts = 0;
+    m_grabRetry = new QTimer(this);
+    m_grabRetry->setInterval(kGrabRetryMs);
+    connect(m_grabRetry, &QTimer::timeout, this, &ScreenLoupe::tryGrab);
+    tryGrab();
+    if (!(m_keyboardGrabbed && m_mouseGrabbed))
+        m_grabRetry->start();
+    return true;
+}
+
+void ScreenLoupe::tryGrab() {
+    // X11 refuses a grab on a window that is not mapped yet (GrabNotViewable), and show() maps it
+    // only later, so the grab is retried for a moment.
+    QWindow* window = m_grabber ? m_grabber->windowHandle() : nullptr;
+    if (window) {
+        if (!m_keyboardGrabbed)
+            m_keyboardGrabbed = window->setKeyboardGrabEnabled(true);
+        if (!m_mouseGrabbed)
+            m_mouseGrabbed = window->setMouseGrabEnabled(true);
+    }
+    if ((m_keyboardGrabbed && m_mouseGrabbed) || ++m_grabAttempts >= kGrabAttempts || !window) {
+        if (m_grabRetry)
+            m_grabRetry->stop();
+    }
+}
+
+void ScreenLoupe::close() { teardown(false); }
+
+void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) {
+    LoupeOverlay* target = overlay;
+    QPointF local = position;
+    if (!inside) {
+        // Input over another screen arrives at the grabbing overlay; find that screen by the pointer.
+        const QPoint global = QCursor::pos();
+        target = nullptr;
+        for (const auto& candidate : m_overlays)
+            if (candidate && candidate->targetScreen()->geometry().contains(global))
+                target = candidate;
+        if (!target)
+            return;
+        local = QPointF(global - target->targetScreen()->geometry().topLeft());
+    }
+    const std::optional<QPoint> pixel = loupeDevicePixel(local, target->grab(), target->grabDevicePixelRatio());
+    if (!pixel)
+        return;
+    if (target != m_current && m_current)
+        m_current->setFocusPixel(std::nullopt);
+    m_current = target;
+    target->setFocusPixel(pixel);
+}
+
+void ScreenLoupe::onPointerMoved(LoupeOverlay* overlay, QPointF position, bool inside) {
+    if (m_warpTarget) {
+        const QPoint global = inside ? overlay->mapToGlobal(position).toPoint() : QCursor::pos();
+        // The pointer move our own warp causes: the arrow keys chose a finer pixel than it can show.
+        if (global == *m_warpTarget)
+            return;
+        m_warpTarget.reset();
+    }
+    focusAt(overlay, position, inside);
+}
+
+void ScreenLoupe::onPressed(LoupeOverlay* overlay, Qt::MouseButton button, QPointF position, bool inside) {
+    if (button == Qt::RightButton) {
+        finish(std::nullopt);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    onPointerMoved(overlay, position, inside);
+    if (m_current && m_current->focusPixel())
+        finish(m_current->grab().pixelColor(*m_current->focusPixel()));
+}
+
+void ScreenLoupe::onKey(int key) {
+    switch (key) {
+    case Qt::Key_Escape:
+        finish(std::nullopt);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_current && m_current->focusPixel())
+            finish(m_current->grab().pixelColor(*m_current->focusPixel()));
+        return;
+    case Qt::Key_Left:
+        moveFocus(-1, 0);
+        return;
+    case Qt::Key_Right:
+        moveFocus(1, 0);
+        return;
+    case Qt::Key_Up:
+        moveFocus(0, -1);
+        return;
+    case Qt::Key_Down:
+        moveFocus(0, 1);
+        return;
+    default:
+        return;
+    }
+}
+
+void ScreenLoupe::moveFocus(int dx, int dy) {
+    if (!m_current || !m_current->focusPixel())
+        return;
+    const QImage& image = m_current->grab();
+    const QPoint moved = *m_current->focusPixel() + QPoint(dx, dy);
+    const QPoint pixel(std::clamp(moved.x(), 0, image.width() - 1), std::clamp(moved.y(), 0, image.height() - 1));
+    m_current->setFocusPixel(pixel);
+    QScreen* screen = m_current->targetScreen();
+    const QPoint global =
+        (QPointF(screen->geometry().topLeft()) + loupeLogicalPoint(pixel, m_current->grabDevicePixelRatio()))
+            .toPoint();
+    m_warpTarget = global;
+    QCursor::setPos(screen, global);
+}
+
+void ScreenLoupe::finish(std::optional<QColor> color) {
+    auto done = std::exchange(m_done, nullptr);
+    // Overlays go later: this runs inside one of their event handlers.
+    teardown(false);
+    if (done)
+        done(color);
+}
+
+void ScreenLoupe::teardown(bool immediately) {
+    if (m_grabRetry) {
+        m_grabRetry->stop();
+        m_grabRetry->deleteLater();
+        m_grabRetry = nullptr;
+    }
+    if (m_grabber) {
+        m_grabber->releaseKeyboard();
+        m_grabber->releaseMouse();
+        if (QWindow* window = m_grabber->windowHandle()) {
+            window->setKeyboardGrabEnabled(false);
+            window->setMouseGrabEnabled(false);
+        }
+    }
+    m_keyboardGrabbed = m_mouseGrabbed = false;
+    for (const auto& overlay : m_overlays) {
+        if (!overlay)
+            continue;
+        overlay->disconnect(this);
+        overlay->dismiss();
+        if (immediately)
+            delete overlay.data();
+        else
+            overlay->deleteLater();
+    }
+    m_overlays.clear();
+    m_current = nullptr;
+    m_grabber = nullptr;
+    m_warpTarget.reset();
+    m_done = nullptr;
+}
+
+} // namespace huewick

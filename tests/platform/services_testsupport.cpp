@@ -1,0 +1,139 @@
+#include "services_testsupport.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+namespace huewick::test {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "huewick-platform-tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready() && timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return ready();
+}
+
+std::optional<QString> dbusPython() {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable())
+        return std::nullopt;
+    QProcess probe;
+    probe.start(python, {QStringLiteral("-c"), QStringLiteral("import dbus, dbus.mainloop.glib, gi")});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return std::nullopt;
+    return python;
+}
+
+PrivateBus::PrivateBus() {
+    app();
+    const QString daemon = QStringLiteral("/usr/bin/dbus-daemon");
+    if (!QFileInfo(daemon).isExecutable()) {
+        m_error = QStringLiteral("dbus-daemon is not installed (Debian package dbus)");
+        return;
+    }
+    m_daemon.start(daemon, {QStringLiteral("--config-file=" HUEWICK_PLATFORM_TEST_DATA "/session-bus.conf"),
+                            QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(5000)) {
+        m_error = QStringLiteral("dbus-daemon did not start");
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_daemon.canReadLine() && timer.elapsed() < 10000)
+        m_daemon.waitForReadyRead(100);
+    m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    if (m_address.isEmpty()) {
+        m_error = QStringLiteral("dbus-daemon printed no address");
+        return;
+    }
+    m_connectionName = QStringLiteral("huewick-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    QDBusConnection connection = QDBusConnection::connectToBus(m_address, m_connectionName);
+    if (!connection.isConnected()) {
+        m_error = QStringLiteral("could not connect to the private bus: ") + connection.lastError().message();
+        return;
+    }
+    m_connection = connection;
+}
+
+PrivateBus::~PrivateBus() {
+    for (auto& process : m_processes) {
+        process->terminate();
+        if (!process->waitForFinished(3000)) {
+            process->kill();
+            process->waitForFinished(3000);
+        }
+    }
+    m_processes.clear();
+    if (m_connection)
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    if (m_daemon.state() != QProcess::NotRunning) {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(3000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished(3000);
+        }
+    }
+}
+
+QProcess* PrivateBus::start(const QString& program, const QStringList& arguments, const QString& busName,
+                            const QProcessEnvironment& extra) {
+    if (!m_connection)
+        return nullptr;
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    environment.insert(extra);
+    process->setProcessEnvironment(environment);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->start(program, arguments);
+    QProcess* started = process.get();
+    m_processes.push_back(std::move(process));
+    if (!started->waitForStarted(5000))
+        return nullptr;
+    QDBusConnectionInterface* bus = m_connection->interface();
+    const bool owned = waitUntil(
+        [&] { return bus->isServiceRegistered(busName).value() || started->state() == QProcess::NotRunning; },
+        15000);
+    if (!owned || !bus->isServiceRegistered(busName).value())
+        return nullptr;
+    return started;
+}
+
+QProcess* PrivateBus::startPortalFrontend(bool withBackend) {
+    if (!m_portalDir.isValid())
+        return nullptr;
+    const QString portals = m_portalDir.path() + QStringLiteral("/xdg-desktop-portal/portals");
+    QDir().mkpath(portals);
+    if (withBackend)
+        QFile::copy(QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/portals/huewicktest.portal"),
+                    portals + QStringLiteral("/huewicktest.portal"));
+    QProcessEnvironment extra;
+    // Debian's 1.16 frontend reads its backends from XDG_DESKTOP_PORTAL_DIR only, not XDG_DATA_DIRS.
+    extra.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
+    extra.insert(QStringLiteral("XDG_DATA_DIRS"), m_portalDir.path());
+    extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("huewicktest"));
+    return start(QString::fromLatin1(kFrontendBinary), {}, QStringLiteral("org.freedesktop.portal.Desktop"), extra);
+}
+
+QString PrivateBus::output(QProcess* process) { return QString::fromUtf8(process->readAllStandardOutput()); }
+
+} // namespace huewick::test
