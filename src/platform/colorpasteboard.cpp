@@ -10,7 +10,9 @@ namespace huewick {
 
 ColorPasteboard::ColorPasteboard(QClipboard* clipboard) : m_clipboard(clipboard) {}
 
-void ColorPasteboard::write(const NamedColor& color) { write(color, m_clipboard); }
+void ColorPasteboard::write(const NamedColor& color) {
+    write(color, m_clipboard);
+}
 
 void ColorPasteboard::write(const NamedColor& color, QClipboard* clipboard) {
     if (!clipboard)
@@ -28,6 +30,8 @@ QMimeData* ColorPasteboard::mimeData(const RGBAColor& color) {
     return data;
 }
 
-QMimeData* ColorPasteboard::mimeData(const NamedColor& color) { return mimeData(color.color); }
+QMimeData* ColorPasteboard::mimeData(const NamedColor& color) {
+    return mimeData(color.color);
+}
 
 } // namespace huewick

@@ -11,7 +11,7 @@ namespace huewick {
 // carries the colour (application/x-color) and its hex text (text/plain). The same payload is what
 // a swatch drag carries.
 class ColorPasteboard : public PasteboardWriting {
-public:
+  public:
     // Writes to `clipboard`, or to QGuiApplication::clipboard() when it is null.
     explicit ColorPasteboard(QClipboard* clipboard = nullptr);
 
@@ -25,7 +25,7 @@ public:
     static QMimeData* mimeData(const RGBAColor& color);
     static QMimeData* mimeData(const NamedColor& color);
 
-private:
+  private:
     QClipboard* m_clipboard;
 };
 

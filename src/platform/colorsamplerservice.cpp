@@ -23,7 +23,9 @@ ColorSamplerService::~ColorSamplerService() {
     deliver({SampleOutcome::cancelled, std::nullopt});
 }
 
-void ColorSamplerService::setPortalCallTimeout(int milliseconds) { m_portal->setCallTimeout(milliseconds); }
+void ColorSamplerService::setPortalCallTimeout(int milliseconds) {
+    m_portal->setCallTimeout(milliseconds);
+}
 
 QString ColorSamplerService::parentWindowIdentifier() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

@@ -20,7 +20,7 @@ class ScreenLoupe;
 class ColorSamplerService : public QObject, public ScreenColorSampling {
     Q_OBJECT
 
-public:
+  public:
     explicit ColorSamplerService(QObject* parent = nullptr);
     // The portal is looked for on `bus` instead of the session bus.
     explicit ColorSamplerService(const QDBusConnection& bus, QObject* parent = nullptr);
@@ -34,7 +34,7 @@ public:
     // The portal's parent_window: "x11:<hex id>" of the focused window on X11, else empty.
     static QString parentWindowIdentifier();
 
-private:
+  private:
     void onPortalFinished(quint64 serial, SampleResult result);
     void deliver(SampleResult result);
 

@@ -18,6 +18,7 @@ LoupeOverlay::LoupeOverlay(QScreen* screen, const QImage& grab, qreal devicePixe
       m_screen(screen), m_image(grab), m_pixmap(QPixmap::fromImage(grab)), m_dpr(devicePixelRatio) {
     setObjectName(QStringLiteral("loupeOverlay"));
     setAccessibleName(QStringLiteral("Color loupe"));
+    setWindowTitle(QStringLiteral("Huewick loupe"));
     m_pixmap.setDevicePixelRatio(m_dpr);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -63,8 +64,8 @@ void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
         for (int dx = -half; dx <= half; ++dx) {
             const QPoint p(pixel.x() + dx, pixel.y() + dy);
             const QColor color = m_image.valid(p) ? m_image.pixelColor(p) : QColor(24, 24, 24);
-            painter.fillRect(QRectF(circle.left() + (dx + half) * kCellSize, circle.top() + (dy + half) * kCellSize,
-                                    kCellSize, kCellSize),
+            painter.fillRect(QRectF(circle.left() + (dx + half) * kCellSize,
+                                    circle.top() + (dy + half) * kCellSize, kCellSize, kCellSize),
                              color);
         }
     }
@@ -73,7 +74,8 @@ void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     // The centre pixel: a dark and a light square, so it shows on any colour.
-    const QRectF cell(circle.left() + half * kCellSize, circle.top() + half * kCellSize, kCellSize, kCellSize);
+    const QRectF cell(circle.left() + half * kCellSize, circle.top() + half * kCellSize, kCellSize,
+                      kCellSize);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(0, 0, 0, 200), 3));
     painter.drawRect(cell.adjusted(-1, -1, 1, 1));
@@ -115,7 +117,9 @@ void LoupeOverlay::mousePressEvent(QMouseEvent* event) {
     emit pressed(event->button(), event->position(), rect().contains(event->position().toPoint()));
 }
 
-void LoupeOverlay::keyPressEvent(QKeyEvent* event) { emit keyPressed(event->key()); }
+void LoupeOverlay::keyPressEvent(QKeyEvent* event) {
+    emit keyPressed(event->key());
+}
 
 void LoupeOverlay::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -18,7 +18,7 @@ namespace huewick {
 class LoupeOverlay : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // Pixels across the magnifier, and the logical size each is drawn at.
     static constexpr int kCells = 11;
     static constexpr int kCellSize = 12;
@@ -37,7 +37,7 @@ public:
     // Closes the window as the loupe's own doing (not reported as closedByDesktop).
     void dismiss();
 
-signals:
+  signals:
     // `position` is in this overlay's logical coordinates; `inside` whether it lies on this overlay
     // (a grabbing overlay also gets the input over the other screens).
     void pointerMoved(QPointF position, bool inside);
@@ -45,14 +45,14 @@ signals:
     void keyPressed(int key);
     void closedByDesktop();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void paintMagnifier(QPainter& painter, QPoint pixel);
 
     QScreen* m_screen;

@@ -39,9 +39,12 @@ std::optional<RGBAColor> colorOf(const QVariantMap& results) {
 
 } // namespace
 
-PortalColorPicker::PortalColorPicker(const QDBusConnection& bus, QObject* parent) : QObject(parent), m_bus(bus) {}
+PortalColorPicker::PortalColorPicker(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent), m_bus(bus) {}
 
-PortalColorPicker::~PortalColorPicker() { cancel(); }
+PortalColorPicker::~PortalColorPicker() {
+    cancel();
+}
 
 QString PortalColorPicker::requestPath(const QString& uniqueName, const QString& token) {
     QString sender = uniqueName;
@@ -75,8 +78,8 @@ void PortalColorPicker::pick(const QString& parentWindow, std::function<void(Sam
     // Subscribe before calling: the portal may answer before its reply to the call reaches us.
     subscribe(requestPath(m_bus.baseService(), token));
 
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshotInterface, QStringLiteral("PickColor"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshotInterface,
+                                                       QStringLiteral("PickColor"));
     call << parentWindow << QVariantMap{{QStringLiteral("handle_token"), token}};
     m_call = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_callTimeoutMs), this);
     connect(m_call, &QDBusPendingCallWatcher::finished, this, &PortalColorPicker::onCallFinished);
@@ -90,8 +93,8 @@ void PortalColorPicker::cancel() {
     }
     if (!m_requestPath.isEmpty() && m_done) {
         // Closing the request makes the portal take its dialog down; no answer is wanted.
-        QDBusMessage close =
-            QDBusMessage::createMethodCall(kPortalService, m_requestPath, kRequestInterface, QStringLiteral("Close"));
+        QDBusMessage close = QDBusMessage::createMethodCall(kPortalService, m_requestPath, kRequestInterface,
+                                                            QStringLiteral("Close"));
         close.setAutoStartService(false);
         m_bus.send(close);
     }

@@ -23,10 +23,11 @@ namespace huewick {
 class PortalColorPicker : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kDefaultCallTimeoutMs = 5000;
 
-    explicit PortalColorPicker(const QDBusConnection& bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    explicit PortalColorPicker(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                               QObject* parent = nullptr);
     ~PortalColorPicker() override;
 
     // How long the PickColor call itself may go unanswered; the pick that follows has no limit.
@@ -45,10 +46,10 @@ public:
     // unique name is `uniqueName`.
     static QString requestPath(const QString& uniqueName, const QString& token);
 
-private slots:
+  private slots:
     void onResponse(uint response, const QVariantMap& results, const QDBusMessage& message);
 
-private:
+  private:
     void onCallFinished(QDBusPendingCallWatcher* watcher);
     bool subscribe(const QString& path);
     void unsubscribe();
@@ -57,8 +58,8 @@ private:
     QDBusConnection m_bus;
     int m_callTimeoutMs = kDefaultCallTimeoutMs;
     std::function<void(SampleResult)> m_done;
-    QString m_requestPath;     // the request object we listen on; empty when not subscribed
-    QString m_portalOwner;     // the portal's unique name, from its reply; empty until then
+    QString m_requestPath; // the request object we listen on; empty when not subscribed
+    QString m_portalOwner; // the portal's unique name, from its reply; empty until then
     QDBusPendingCallWatcher* m_call = nullptr;
     quint64 m_serial = 0;
 };

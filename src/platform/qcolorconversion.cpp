@@ -7,14 +7,19 @@
 namespace huewick {
 namespace {
 
-bool inUnitRange(double c) { return c >= 0 && c <= 1; }
+bool inUnitRange(double c) {
+    return c >= 0 && c <= 1;
+}
 
-quint16 to16(double c) { return static_cast<quint16>(std::lround(c * 65535.0)); }
+quint16 to16(double c) {
+    return static_cast<quint16>(std::lround(c * 65535.0));
+}
 
 } // namespace
 
 QColor toQColor(const RGBAColor& color) {
-    if (inUnitRange(color.red) && inUnitRange(color.green) && inUnitRange(color.blue) && inUnitRange(color.alpha)) {
+    if (inUnitRange(color.red) && inUnitRange(color.green) && inUnitRange(color.blue) &&
+        inUnitRange(color.alpha)) {
         // Straight to Qt's 16-bit channels from the doubles: fromRgbF goes through float first.
         return QColor::fromRgba64(to16(color.red), to16(color.green), to16(color.blue), to16(color.alpha));
     }

@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
+
 namespace huewick {
 namespace {
 
@@ -31,7 +34,9 @@ QImage grabScreen(QScreen* screen) {
 
 ScreenLoupe::ScreenLoupe(QObject* parent) : QObject(parent) {}
 
-ScreenLoupe::~ScreenLoupe() { teardown(true); }
+ScreenLoupe::~ScreenLoupe() {
+    teardown(true);
+}
 
 bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
     teardown(true);
@@ -55,8 +60,9 @@ bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
     for (const Shot& shot : shots) {
         auto* overlay = new LoupeOverlay(shot.screen, shot.image, shot.screen->devicePixelRatio());
         m_overlays.emplace_back(overlay);
-        connect(overlay, &LoupeOverlay::pointerMoved, this,
-                [this, overlay](QPointF position, bool inside) { onPointerMoved(overlay, position, inside); });
+        connect(overlay, &LoupeOverlay::pointerMoved, this, [this, overlay](QPointF position, bool inside) {
+            onPointerMoved(overlay, position, inside);
+        });
         connect(overlay, &LoupeOverlay::pressed, this,
                 [this, overlay](Qt::MouseButton button, QPointF position, bool inside) {
                     onPressed(overlay, button, position, inside);
@@ -105,7 +111,9 @@ void ScreenLoupe::tryGrab() {
     }
 }
 
-void ScreenLoupe::close() { teardown(false); }
+void ScreenLoupe::close() {
+    teardown(false);
+}
 
 void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) {
     LoupeOverlay* target = overlay;
@@ -121,7 +129,8 @@ void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) 
             return;
         local = QPointF(global - target->targetScreen()->geometry().topLeft());
     }
-    const std::optional<QPoint> pixel = loupeDevicePixel(local, target->grab(), target->grabDevicePixelRatio());
+    const std::optional<QPoint> pixel =
+        loupeDevicePixel(local, target->grab(), target->grabDevicePixelRatio());
     if (!pixel)
         return;
     if (target != m_current && m_current)
@@ -185,12 +194,14 @@ void ScreenLoupe::moveFocus(int dx, int dy) {
         return;
     const QImage& image = m_current->grab();
     const QPoint moved = *m_current->focusPixel() + QPoint(dx, dy);
-    const QPoint pixel(std::clamp(moved.x(), 0, image.width() - 1), std::clamp(moved.y(), 0, image.height() - 1));
+    const QPoint pixel(std::clamp(moved.x(), 0, image.width() - 1),
+                       std::clamp(moved.y(), 0, image.height() - 1));
     m_current->setFocusPixel(pixel);
     QScreen* screen = m_current->targetScreen();
+    // The whole logical point that holds the pixel (floor, not round: at ratio 1 that is the pixel).
+    const QPointF logical = loupeLogicalPoint(pixel, m_current->grabDevicePixelRatio());
     const QPoint global =
-        (QPointF(screen->geometry().topLeft()) + loupeLogicalPoint(pixel, m_current->grabDevicePixelRatio()))
-            .toPoint();
+        screen->geometry().topLeft() + QPoint(int(std::floor(logical.x())), int(std::floor(logical.y())));
     m_warpTarget = global;
     QCursor::setPos(screen, global);
 }

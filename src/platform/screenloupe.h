@@ -22,7 +22,7 @@ class LoupeOverlay;
 class ScreenLoupe : public QObject {
     Q_OBJECT
 
-public:
+  public:
     explicit ScreenLoupe(QObject* parent = nullptr);
     ~ScreenLoupe() override; // closes without calling `done`
 
@@ -37,7 +37,7 @@ public:
     bool isOpen() const { return !m_overlays.empty(); }
     const std::vector<QPointer<LoupeOverlay>>& overlays() const { return m_overlays; }
 
-private:
+  private:
     void onPointerMoved(LoupeOverlay* overlay, QPointF position, bool inside);
     void onPressed(LoupeOverlay* overlay, Qt::MouseButton button, QPointF position, bool inside);
     void onKey(int key);
@@ -48,8 +48,8 @@ private:
     void teardown(bool immediately);
 
     std::vector<QPointer<LoupeOverlay>> m_overlays;
-    QPointer<LoupeOverlay> m_current;  // the overlay with the magnifier
-    QPointer<LoupeOverlay> m_grabber;  // the overlay that holds the keyboard and mouse grabs
+    QPointer<LoupeOverlay> m_current;   // the overlay with the magnifier
+    QPointer<LoupeOverlay> m_grabber;   // the overlay that holds the keyboard and mouse grabs
     std::optional<QPoint> m_warpTarget; // where the arrow keys last put the pointer (global, logical)
     std::function<void(std::optional<QColor>)> m_done;
     QTimer* m_grabRetry = nullptr;

@@ -37,10 +37,11 @@ TEST_P(LoupePixel, PicksTheDevicePixelUnderTheLogicalPoint) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoupePixel,
-    ::testing::Values(PixelCase{1, {0, 0}, {0, 0}}, PixelCase{1, {3, 2}, {3, 2}}, PixelCase{1, {3.99, 2.5}, {3, 2}},
-                      PixelCase{1.5, {2, 1}, {3, 1}}, PixelCase{1.5, {2.4, 1.4}, {3, 2}},
-                      PixelCase{1.5, {2.7, 0.6}, {4, 0}}, PixelCase{1.5, {1 / 1.5, 0}, {1, 0}},
-                      PixelCase{2, {3, 2}, {6, 4}}, PixelCase{2, {3.5, 2.5}, {7, 5}}, PixelCase{2, {3.49, 0}, {6, 0}},
+    ::testing::Values(PixelCase{1, {0, 0}, {0, 0}}, PixelCase{1, {3, 2}, {3, 2}},
+                      PixelCase{1, {3.99, 2.5}, {3, 2}}, PixelCase{1.5, {2, 1}, {3, 1}},
+                      PixelCase{1.5, {2.4, 1.4}, {3, 2}}, PixelCase{1.5, {2.7, 0.6}, {4, 0}},
+                      PixelCase{1.5, {1 / 1.5, 0}, {1, 0}}, PixelCase{2, {3, 2}, {6, 4}},
+                      PixelCase{2, {3.5, 2.5}, {7, 5}}, PixelCase{2, {3.49, 0}, {6, 0}},
                       // Off the image (the pointer on a screen edge, rounding): the nearest edge pixel.
                       PixelCase{1, {-1, -0.5}, {0, 0}}, PixelCase{1, {12, 8}, {11, 7}},
                       PixelCase{1.5, {8, 5.34}, {11, 7}}, PixelCase{2, {6, 4}, {11, 7}}));
@@ -50,7 +51,8 @@ TEST(LoupePixel, EveryDevicePixelIsReachableAndComesBack) {
     for (qreal dpr : {1.0, 1.25, 1.5, 2.0, 3.0}) {
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const std::optional<QPoint> back = loupeDevicePixel(loupeLogicalPoint({x, y}, dpr), image, dpr);
+                const std::optional<QPoint> back =
+                    loupeDevicePixel(loupeLogicalPoint({x, y}, dpr), image, dpr);
                 ASSERT_TRUE(back);
                 EXPECT_EQ(*back, QPoint(x, y)) << "dpr " << dpr;
             }

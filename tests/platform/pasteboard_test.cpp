@@ -22,7 +22,7 @@ struct CopyCase {
 };
 
 class Pasteboard : public ::testing::TestWithParam<CopyCase> {
-protected:
+  protected:
     void SetUp() override {
         huewick::test::app();
         // Something else was on the clipboard before: a text and a format of another program.
@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_P(Pasteboard, StaticWriteReplacesTheClipboardWithColorAndHexText) {
-    ColorPasteboard::write(NamedColor{"id", "Name", GetParam().color, "detail"}, QGuiApplication::clipboard());
+    ColorPasteboard::write(NamedColor{"id", "Name", GetParam().color, "detail"},
+                           QGuiApplication::clipboard());
     expectColorAndTextOnly(GetParam());
 }
 
@@ -58,7 +59,8 @@ TEST_P(Pasteboard, WriterGivenToTheModelWritesTheDefaultClipboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pasteboard,
-                         ::testing::Values(CopyCase{RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0), "#6E56CF"},
+                         ::testing::Values(CopyCase{RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0),
+                                                    "#6E56CF"},
                                            // The text never carries alpha; the colour keeps it.
                                            CopyCase{RGBAColor(1, 0.5, 0, 0.5), "#FF8000"},
                                            CopyCase{RGBAColor(0, 0, 0, 0), "#000000"}));

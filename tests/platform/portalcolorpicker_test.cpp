@@ -16,10 +16,10 @@ using huewick::test::PrivateBus;
 
 namespace {
 
-#define SKIP_WITHOUT_BUS_OR_PYTHON(bus, python)                                                                 \
-    if (!(bus).isRunning())                                                                                    \
-        GTEST_SKIP() << "no private D-Bus: " << (bus).error().toStdString();                                    \
-    if (!(python))                                                                                             \
+#define SKIP_WITHOUT_BUS_OR_PYTHON(bus, python)                                                              \
+    if (!(bus).isRunning())                                                                                  \
+        GTEST_SKIP() << "no private D-Bus: " << (bus).error().toStdString();                                 \
+    if (!(python))                                                                                           \
         GTEST_SKIP() << "/usr/bin/python3 with python3-dbus and python3-gi is needed for the test portals";
 
 // Runs one pick to its end; absent when `done` was not called within the bound.
@@ -51,8 +51,9 @@ TEST_P(PortalAnswers, OnlyTheRequestsOwnResponseFromThePortalCounts) {
     PrivateBus bus;
     const auto python = huewick::test::dbusPython();
     SKIP_WITHOUT_BUS_OR_PYTHON(bus, python);
-    ASSERT_TRUE(bus.start(*python, {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_fake_frontend.py"),
-                                    QString::fromLatin1(c.mode)},
+    ASSERT_TRUE(bus.start(*python,
+                          {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_fake_frontend.py"),
+                           QString::fromLatin1(c.mode)},
                           QStringLiteral("org.freedesktop.portal.Desktop")));
 
     PortalColorPicker picker(bus.connection());
@@ -67,19 +68,20 @@ TEST_P(PortalAnswers, OnlyTheRequestsOwnResponseFromThePortalCounts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PortalAnswers,
-    ::testing::Values(
-        // Nothing answers the call in time: no portal here.
-        FakeCase{"silent", SampleOutcome::unavailable, std::nullopt},
-        // A Response(0) from another connection on our request path is not the portal's.
-        FakeCase{"forged", SampleOutcome::cancelled, std::nullopt},
-        // Nor is the portal's Response on somebody else's request.
-        FakeCase{"wrongpath", SampleOutcome::cancelled, std::nullopt},
-        FakeCase{"malformed", SampleOutcome::cancelled, std::nullopt},
-        FakeCase{"outofrange", SampleOutcome::picked, RGBAColor(1, 0, 0.5)},
-        FakeCase{"oldhandle", SampleOutcome::picked, RGBAColor(0.2, 0.4, 0.6)}),
-    [](const ::testing::TestParamInfo<FakeCase>& info) { return std::string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(Table, PortalAnswers,
+                         ::testing::Values(
+                             // Nothing answers the call in time: no portal here.
+                             FakeCase{"silent", SampleOutcome::unavailable, std::nullopt},
+                             // A Response(0) from another connection on our request path is not the portal's.
+                             FakeCase{"forged", SampleOutcome::cancelled, std::nullopt},
+                             // Nor is the portal's Response on somebody else's request.
+                             FakeCase{"wrongpath", SampleOutcome::cancelled, std::nullopt},
+                             FakeCase{"malformed", SampleOutcome::cancelled, std::nullopt},
+                             FakeCase{"outofrange", SampleOutcome::picked, RGBAColor(1, 0, 0.5)},
+                             FakeCase{"oldhandle", SampleOutcome::picked, RGBAColor(0.2, 0.4, 0.6)}),
+                         [](const ::testing::TestParamInfo<FakeCase>& info) {
+                             return std::string(info.param.mode);
+                         });
 
 TEST(PortalColorPicker, NoPortalOnTheBusIsUnavailable) {
     PrivateBus bus;
@@ -98,11 +100,10 @@ TEST(PortalColorPicker, CancelClosesTheRequestWithoutAnswering) {
     SKIP_WITHOUT_BUS_OR_PYTHON(bus, python);
     if (!QFileInfo(QString::fromLatin1(huewick::test::kFrontendBinary)).isExecutable())
         GTEST_SKIP() << huewick::test::kFrontendBinary << " is missing (Debian package xdg-desktop-portal)";
-    QProcess* backend =
-        bus.start(*python,
-                  {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_mock_backend.py"),
-                   QString::fromLatin1(huewick::test::kBackendName), QStringLiteral("hang")},
-                  QString::fromLatin1(huewick::test::kBackendName));
+    QProcess* backend = bus.start(*python,
+                                  {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_mock_backend.py"),
+                                   QString::fromLatin1(huewick::test::kBackendName), QStringLiteral("hang")},
+                                  QString::fromLatin1(huewick::test::kBackendName));
     ASSERT_TRUE(backend);
     ASSERT_TRUE(bus.startPortalFrontend(true));
 

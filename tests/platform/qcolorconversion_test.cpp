@@ -36,16 +36,16 @@ TEST_P(FromQColor, ConvertsToClampedSRGBOrAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FromQColor,
-    ::testing::Values(FromCase{"invalid", QColor(), std::nullopt},
-                      FromCase{"bytes", QColor(110, 86, 207), RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0)},
-                      FromCase{"half alpha", QColor::fromRgbF(0.25f, 0.5f, 0.75f, 0.5f), RGBAColor(0.25, 0.5, 0.75, 0.5)},
-                      FromCase{"hsv", QColor::fromHsvF(1 / 3.0f, 1, 1), RGBAColor(0, 1, 0)},
-                      FromCase{"hsl", QColor::fromHslF(2 / 3.0f, 1, 0.5f, 0.25f), RGBAColor(0, 0, 1, 0.25)},
-                      FromCase{"cmyk", QColor::fromCmykF(0, 1, 1, 0), RGBAColor(1, 0, 0)},
-                      FromCase{"extended range is clamped", QColor::fromRgbF(1.5f, -0.25f, 0.5f, 1),
-                               RGBAColor(1, 0, 0.5)},
-                      FromCase{"extended in range is kept", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1).toExtendedRgb(),
-                               RGBAColor(0.2, 0.4, 0.6)}));
+    ::testing::Values(
+        FromCase{"invalid", QColor(), std::nullopt},
+        FromCase{"bytes", QColor(110, 86, 207), RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0)},
+        FromCase{"half alpha", QColor::fromRgbF(0.25f, 0.5f, 0.75f, 0.5f), RGBAColor(0.25, 0.5, 0.75, 0.5)},
+        FromCase{"hsv", QColor::fromHsvF(1 / 3.0f, 1, 1), RGBAColor(0, 1, 0)},
+        FromCase{"hsl", QColor::fromHslF(2 / 3.0f, 1, 0.5f, 0.25f), RGBAColor(0, 0, 1, 0.25)},
+        FromCase{"cmyk", QColor::fromCmykF(0, 1, 1, 0), RGBAColor(1, 0, 0)},
+        FromCase{"extended range is clamped", QColor::fromRgbF(1.5f, -0.25f, 0.5f, 1), RGBAColor(1, 0, 0.5)},
+        FromCase{"extended in range is kept", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1).toExtendedRgb(),
+                 RGBAColor(0.2, 0.4, 0.6)}));
 
 TEST(ToQColor, IsSRGBWithAlphaAsOpacity) {
     const QColor c = toQColor(RGBAColor(0.2, 0.4, 0.6, 0.5));

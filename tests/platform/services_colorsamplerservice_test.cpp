@@ -32,27 +32,30 @@ struct Answers {
 // The real xdg-desktop-portal frontend on a private bus, with the test backend answering PickColor
 // in `mode` (or no backend at all when `mode` is empty).
 class RealPortal {
-public:
+  public:
     explicit RealPortal(const QString& mode, const QStringList& color = {}) {
         if (!m_bus.isRunning()) {
             m_skip = "no private D-Bus: " + m_bus.error().toStdString();
             return;
         }
         if (!QFileInfo(QString::fromLatin1(huewick::test::kFrontendBinary)).isExecutable()) {
-            m_skip = std::string(huewick::test::kFrontendBinary) + " is missing (Debian package xdg-desktop-portal)";
+            m_skip = std::string(huewick::test::kFrontendBinary) +
+                     " is missing (Debian package xdg-desktop-portal)";
             return;
         }
         const auto python = huewick::test::dbusPython();
         if (!python) {
-            m_skip = "/usr/bin/python3 with python3-dbus and python3-gi is needed for the test portal backend";
+            m_skip =
+                "/usr/bin/python3 with python3-dbus and python3-gi is needed for the test portal backend";
             return;
         }
         if (!mode.isEmpty()) {
-            m_backend = m_bus.start(*python,
-                                    QStringList{QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_mock_backend.py"),
-                                                QString::fromLatin1(huewick::test::kBackendName), mode} +
-                                        color,
-                                    QString::fromLatin1(huewick::test::kBackendName));
+            m_backend = m_bus.start(
+                *python,
+                QStringList{QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_mock_backend.py"),
+                            QString::fromLatin1(huewick::test::kBackendName), mode} +
+                    color,
+                QString::fromLatin1(huewick::test::kBackendName));
             if (!m_backend)
                 m_error = "the test backend did not come up";
         }
@@ -65,16 +68,16 @@ public:
     QDBusConnection connection() const { return m_bus.connection(); }
     QProcess* backend() const { return m_backend; }
 
-private:
+  private:
     PrivateBus m_bus;
     QProcess* m_backend = nullptr;
     std::string m_skip;
     std::string m_error;
 };
 
-#define REQUIRE_PORTAL(portal)                                                                                  \
-    if (!(portal).skipReason().empty())                                                                        \
-        GTEST_SKIP() << (portal).skipReason();                                                                 \
+#define REQUIRE_PORTAL(portal)                                                                               \
+    if (!(portal).skipReason().empty())                                                                      \
+        GTEST_SKIP() << (portal).skipReason();                                                               \
     ASSERT_TRUE((portal).error().empty()) << (portal).error()
 
 struct PortalCase {
@@ -89,7 +92,8 @@ class SamplerThroughPortal : public ::testing::TestWithParam<PortalCase> {};
 // Under the offscreen platform there is no loupe to fall back to: "no portal" is "unavailable".
 TEST_P(SamplerThroughPortal, AnswersOnceFromTheEventLoop) {
     const PortalCase& c = GetParam();
-    RealPortal portal(QString::fromLatin1(c.mode), {QStringLiteral("0.2"), QStringLiteral("0.4"), QStringLiteral("0.6")});
+    RealPortal portal(QString::fromLatin1(c.mode),
+                      {QStringLiteral("0.2"), QStringLiteral("0.4"), QStringLiteral("0.6")});
     REQUIRE_PORTAL(portal);
 
     ColorSamplerService service(portal.connection());
@@ -106,13 +110,14 @@ TEST_P(SamplerThroughPortal, AnswersOnceFromTheEventLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SamplerThroughPortal,
-                         ::testing::Values(PortalCase{"picked", "pick", SampleOutcome::picked, RGBAColor(0.2, 0.4, 0.6)},
-                                           PortalCase{"cancelled", "cancel", SampleOutcome::cancelled, std::nullopt},
-                                           PortalCase{"failed", "error", SampleOutcome::unavailable, std::nullopt},
-                                           // The frontend answers UnknownMethod: no such interface.
-                                           PortalCase{"nobackend", "", SampleOutcome::unavailable, std::nullopt}),
-                         [](const ::testing::TestParamInfo<PortalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SamplerThroughPortal,
+    ::testing::Values(PortalCase{"picked", "pick", SampleOutcome::picked, RGBAColor(0.2, 0.4, 0.6)},
+                      PortalCase{"cancelled", "cancel", SampleOutcome::cancelled, std::nullopt},
+                      PortalCase{"failed", "error", SampleOutcome::unavailable, std::nullopt},
+                      // The frontend answers UnknownMethod: no such interface.
+                      PortalCase{"nobackend", "", SampleOutcome::unavailable, std::nullopt}),
+    [](const ::testing::TestParamInfo<PortalCase>& info) { return std::string(info.param.name); });
 
 TEST(ColorSamplerService, DestroyedMidPickStillAnswersOnceAndClosesThePortalRequest) {
     RealPortal portal(QStringLiteral("hang"));
@@ -138,7 +143,8 @@ TEST(ColorSamplerService, DestroyedMidPickStillAnswersOnceAndClosesThePortalRequ
 }
 
 TEST(ColorSamplerService, ASecondSampleCancelsTheFirst) {
-    RealPortal portal(QStringLiteral("pick"), {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")});
+    RealPortal portal(QStringLiteral("pick"),
+                      {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")});
     REQUIRE_PORTAL(portal);
     ColorSamplerService service(portal.connection());
     Answers first;

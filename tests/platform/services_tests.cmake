@@ -6,11 +6,14 @@ huewick_add_test(huewick_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/loupepixel_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portalcolorpicker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_colorsamplerservice_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loupe_xvfb_test.cpp
 )
 target_link_libraries(huewick_services_tests PRIVATE huewick_platform Qt6::Widgets Qt6::DBus)
+add_dependencies(huewick_services_tests huewick_sampler_manual)
 target_compile_definitions(huewick_services_tests PRIVATE
   HUEWICK_PLATFORM_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data/platform"
-  HUEWICK_PLATFORM_TEST_HELPERS="${CMAKE_CURRENT_LIST_DIR}")
+  HUEWICK_PLATFORM_TEST_HELPERS="${CMAKE_CURRENT_LIST_DIR}"
+  HUEWICK_SAMPLER_MANUAL="$<TARGET_FILE:huewick_sampler_manual>")
 
 # Runs the screen sampler once and prints how it ended; for trying the loupe by hand (not installed).
 add_executable(huewick_sampler_manual ${CMAKE_CURRENT_LIST_DIR}/sampler_manual.cpp)

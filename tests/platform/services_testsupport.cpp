@@ -131,9 +131,12 @@ QProcess* PrivateBus::startPortalFrontend(bool withBackend) {
     extra.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
     extra.insert(QStringLiteral("XDG_DATA_DIRS"), m_portalDir.path());
     extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("huewicktest"));
-    return start(QString::fromLatin1(kFrontendBinary), {}, QStringLiteral("org.freedesktop.portal.Desktop"), extra);
+    return start(QString::fromLatin1(kFrontendBinary), {}, QStringLiteral("org.freedesktop.portal.Desktop"),
+                 extra);
 }
 
-QString PrivateBus::output(QProcess* process) { return QString::fromUtf8(process->readAllStandardOutput()); }
+QString PrivateBus::output(QProcess* process) {
+    return QString::fromUtf8(process->readAllStandardOutput());
+}
 
 } // namespace huewick::test

@@ -28,7 +28,7 @@ std::optional<QString> dbusPython();
 // A session bus of our own, with nothing on it but what the test starts: no service is started on
 // demand. Every process started through it is stopped with it.
 class PrivateBus {
-public:
+  public:
     PrivateBus();
     ~PrivateBus();
 
@@ -49,7 +49,7 @@ public:
     // Standard output of a process started here, so far.
     static QString output(QProcess* process);
 
-private:
+  private:
     QProcess m_daemon;
     QString m_address;
     QString m_error;
