@@ -1,21 +1,38 @@
 #include "persistence/jsoncodec.h"
 
-#include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
-#include <QJsonValue>
+#include "persistence/jsonreader.h"
+
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace huewick::JsonCodec {
 namespace {
 
 // ---------- writing ----------
+
+// Where a value sits ("palette [2].colors[5].color.red"), put into words only when something is
+// wrong there.
+struct Where {
+    const Where* parent = nullptr;
+    std::string_view key;   // a member name, or the root's label
+    long long index = -1;   // an array position, when not a member
+
+    Where member(std::string_view name) const { return Where{this, name, -1}; }
+    Where element(long long i) const { return Where{this, {}, i}; }
+
+    std::string text() const {
+        if (!parent)
+            return index >= 0 ? std::string(key) + " [" + std::to_string(index) + "]" : std::string(key);
+        if (index >= 0)
+            return parent->text() + "[" + std::to_string(index) + "]";
+        return parent->text() + "." + std::string(key);
+    }
+};
+
 
 struct EncodeFailure {
     std::string message;
@@ -70,9 +87,9 @@ public:
         out += '"';
     }
 
-    void number(double v, const std::string& where) {
+    void number(double v, const Where& where) {
         if (!std::isfinite(v))
-            throw EncodeFailure{"Cannot write " + where + ": " + describeNonFinite(v) +
+            throw EncodeFailure{"Cannot write " + where.text() + ": " + describeNonFinite(v) +
                                 " is not a number JSON can hold"};
         out += formatNumber(v);
     }
@@ -125,23 +142,23 @@ private:
     std::vector<bool> m_first;
 };
 
-void writeColor(Writer& w, const RGBAColor& c, int depth, const std::string& where) {
+void writeColor(Writer& w, const RGBAColor& c, int depth, const Where& where) {
     w.object(depth, [&] {
         w.key(depth, "alpha");
-        w.number(c.alpha, where + " alpha");
+        w.number(c.alpha, where.member("alpha"));
         w.key(depth, "blue");
-        w.number(c.blue, where + " blue");
+        w.number(c.blue, where.member("blue"));
         w.key(depth, "green");
-        w.number(c.green, where + " green");
+        w.number(c.green, where.member("green"));
         w.key(depth, "red");
-        w.number(c.red, where + " red");
+        w.number(c.red, where.member("red"));
     });
 }
 
-void writeNamedColor(Writer& w, const NamedColor& c, int depth, const std::string& where) {
+void writeNamedColor(Writer& w, const NamedColor& c, int depth, const Where& where) {
     w.object(depth, [&] {
         w.key(depth, "color");
-        writeColor(w, c.color, depth + 1, where + " (\"" + c.id + "\")");
+        writeColor(w, c.color, depth + 1, where.member("color"));
         if (c.detail) {
             w.key(depth, "detail");
             w.string(*c.detail);
@@ -153,16 +170,16 @@ void writeNamedColor(Writer& w, const NamedColor& c, int depth, const std::strin
     });
 }
 
-void writeColors(Writer& w, const std::vector<NamedColor>& colors, int depth, const std::string& where) {
+void writeColors(Writer& w, const std::vector<NamedColor>& colors, int depth, const Where& where) {
     w.array(depth, colors, [&](const NamedColor& c, int d, std::size_t i) {
-        writeNamedColor(w, c, d, where + " color " + std::to_string(i));
+        writeNamedColor(w, c, d, where.element(static_cast<long long>(i)));
     });
 }
 
-void writeSection(Writer& w, const PaletteSection& s, int depth) {
+void writeSection(Writer& w, const PaletteSection& s, int depth, const Where& where) {
     w.object(depth, [&] {
         w.key(depth, "colors");
-        writeColors(w, s.colors, depth + 1, "section \"" + s.id + "\"");
+        writeColors(w, s.colors, depth + 1, where.member("colors"));
         w.key(depth, "id");
         w.string(s.id);
         w.key(depth, "subtitle");
@@ -172,12 +189,12 @@ void writeSection(Writer& w, const PaletteSection& s, int depth) {
     });
 }
 
-void writeTheme(Writer& w, const ThemePalette& t, int depth) {
+void writeTheme(Writer& w, const ThemePalette& t, int depth, const Where& where) {
     w.object(depth, [&] {
         w.key(depth, "appearance");
         w.string(rawValue(t.appearance));
         w.key(depth, "colors");
-        writeColors(w, t.colors, depth + 1, std::string(rawValue(t.appearance)) + " theme");
+        writeColors(w, t.colors, depth + 1, where.member("colors"));
     });
 }
 
@@ -216,98 +233,160 @@ struct DecodeFailure {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw DecodeFailure{where + ": " + what}; }
+[[noreturn]] void fail(const Where& where, const std::string& what) {
+    throw DecodeFailure{where.text() + ": " + what};
+}
 
-std::string typeName(const QJsonValue& v) {
-    switch (v.type()) {
-    case QJsonValue::Null:
+std::string kindName(JsonReader::Kind kind) {
+    switch (kind) {
+    case JsonReader::Kind::null:
         return "null";
-    case QJsonValue::Bool:
+    case JsonReader::Kind::boolean:
         return "a boolean";
-    case QJsonValue::Double:
+    case JsonReader::Kind::number:
         return "a number";
-    case QJsonValue::String:
+    case JsonReader::Kind::string:
         return "a string";
-    case QJsonValue::Array:
+    case JsonReader::Kind::array:
         return "an array";
-    case QJsonValue::Object:
+    case JsonReader::Kind::object:
         return "an object";
-    default:
-        return "nothing";
     }
+    return "nothing";
 }
 
-QJsonValue required(const QJsonObject& o, const char* key, const std::string& where) {
-    const auto it = o.constFind(QLatin1String(key));
-    if (it == o.constEnd())
-        fail(where, std::string("the key \"") + key + "\" is missing");
-    return *it;
+void expectKind(JsonReader& r, JsonReader::Kind kind, const Where& where) {
+    const JsonReader::Kind found = r.peek();
+    if (found != kind)
+        fail(where, "expected " + kindName(kind) + ", found " + kindName(found));
 }
 
-std::string stringValue(const QJsonValue& v, const std::string& where) {
-    if (!v.isString())
-        fail(where, "expected a string, found " + typeName(v));
-    return v.toString().toStdString();
+std::string readString(JsonReader& r, const Where& where) {
+    expectKind(r, JsonReader::Kind::string, where);
+    return r.readString();
 }
 
-double numberValue(const QJsonValue& v, const std::string& where) {
-    if (!v.isDouble())
-        fail(where, "expected a number, found " + typeName(v));
-    const double d = v.toDouble();
-    if (!std::isfinite(d))
-        fail(where, "the number is too large for a double");
-    return d;
+double readNumber(JsonReader& r, const Where& where) {
+    expectKind(r, JsonReader::Kind::number, where);
+    return r.readNumber();
 }
 
-QJsonObject objectValue(const QJsonValue& v, const std::string& where) {
-    if (!v.isObject())
-        fail(where, "expected an object, found " + typeName(v));
-    return v.toObject();
+// Required keys, in the order a missing one is reported.
+template <std::size_t N> void checkRequired(const bool (&seen)[N], const char* const (&keys)[N], const Where& where) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!seen[i])
+            fail(where, std::string("the key \"") + keys[i] + "\" is missing");
 }
 
-QJsonArray arrayValue(const QJsonValue& v, const std::string& where) {
-    if (!v.isArray())
-        fail(where, "expected an array, found " + typeName(v));
-    return v.toArray();
+template <std::size_t N> int keyIndex(const std::string& key, const char* const (&keys)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (key == keys[i])
+            return static_cast<int>(i);
+    return -1;
 }
 
-RGBAColor readColor(const QJsonValue& value, const std::string& where) {
-    const QJsonObject o = objectValue(value, where);
-    auto channel = [&](const char* key) { return numberValue(required(o, key, where), where + "." + key); };
-    return RGBAColor::fromStoredChannels(channel("red"), channel("green"), channel("blue"), channel("alpha"));
+RGBAColor readColor(JsonReader& r, const Where& where) {
+    static constexpr const char* keys[] = {"red", "green", "blue", "alpha"};
+    expectKind(r, JsonReader::Kind::object, where);
+    r.beginObject();
+    double channels[4] = {};
+    bool seen[4] = {};
+    std::string key;
+    while (r.nextKey(key)) {
+        const int i = keyIndex(key, keys);
+        if (i < 0) {
+            r.skipValue(); // keys this reader does not know are ignored
+            continue;
+        }
+        channels[i] = readNumber(r, where.member(keys[i]));
+        seen[i] = true;
+    }
+    checkRequired(seen, keys, where);
+    return RGBAColor::fromStoredChannels(channels[0], channels[1], channels[2], channels[3]);
 }
 
-NamedColor readNamedColor(const QJsonValue& value, const std::string& where) {
-    const QJsonObject o = objectValue(value, where);
+NamedColor readNamedColor(JsonReader& r, const Where& where) {
+    static constexpr const char* keys[] = {"id", "name", "color"};
+    expectKind(r, JsonReader::Kind::object, where);
+    r.beginObject();
     NamedColor c;
-    c.id = stringValue(required(o, "id", where), where + ".id");
-    c.name = stringValue(required(o, "name", where), where + ".name");
-    c.color = readColor(required(o, "color", where), where + ".color");
-    const auto detail = o.constFind(QLatin1String("detail"));
-    if (detail != o.constEnd() && !detail->isNull())
-        c.detail = stringValue(*detail, where + ".detail");
+    bool seen[3] = {};
+    std::string key;
+    while (r.nextKey(key)) {
+        if (key == "id") {
+            c.id = readString(r, where.member("id"));
+            seen[0] = true;
+        } else if (key == "name") {
+            c.name = readString(r, where.member("name"));
+            seen[1] = true;
+        } else if (key == "color") {
+            c.color = readColor(r, where.member("color"));
+            seen[2] = true;
+        } else if (key == "detail") {
+            // A missing detail and a null one are both absent.
+            if (r.peek() == JsonReader::Kind::null) {
+                r.readNull();
+                c.detail.reset();
+            } else {
+                c.detail = readString(r, where.member("detail"));
+            }
+        } else {
+            r.skipValue();
+        }
+    }
+    checkRequired(seen, keys, where);
     return c;
 }
 
-SavedPalette readSavedPalette(const QJsonValue& value, const std::string& where) {
-    const QJsonObject o = objectValue(value, where);
+SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
+    static constexpr const char* keys[] = {"id", "name", "createdAt", "source", "colors"};
+    expectKind(r, JsonReader::Kind::object, where);
+    r.beginObject();
     SavedPalette p;
-    const std::string id = stringValue(required(o, "id", where), where + ".id");
-    const auto uuid = Uuid::fromString(id);
-    if (!uuid)
-        fail(where + ".id", "\"" + id + "\" is not a UUID");
-    p.id = *uuid;
-    p.name = stringValue(required(o, "name", where), where + ".name");
-    const std::string date = stringValue(required(o, "createdAt", where), where + ".createdAt");
-    const auto time = parseDate(date);
-    if (!time)
-        fail(where + ".createdAt", "\"" + date + "\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z");
-    p.createdAt = *time;
-    p.source = readColor(required(o, "source", where), where + ".source");
-    const QJsonArray colors = arrayValue(required(o, "colors", where), where + ".colors");
-    p.colors.reserve(static_cast<std::size_t>(colors.size()));
-    for (qsizetype i = 0; i < colors.size(); ++i)
-        p.colors.push_back(readNamedColor(colors.at(i), where + ".colors[" + std::to_string(i) + "]"));
+    bool seen[5] = {};
+    std::string key;
+    while (r.nextKey(key)) {
+        const int i = keyIndex(key, keys);
+        switch (i) {
+        case 0: {
+            const std::string id = readString(r, where.member("id"));
+            const auto uuid = Uuid::fromString(id);
+            if (!uuid)
+                fail(where.member("id"), "\"" + id + "\" is not a UUID");
+            p.id = *uuid;
+            break;
+        }
+        case 1:
+            p.name = readString(r, where.member("name"));
+            break;
+        case 2: {
+            const std::string date = readString(r, where.member("createdAt"));
+            const auto time = parseDate(date);
+            if (!time)
+                fail(where.member("createdAt"),
+                     "\"" + date + "\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z");
+            p.createdAt = *time;
+            break;
+        }
+        case 3:
+            p.source = readColor(r, where.member("source"));
+            break;
+        case 4: {
+            const Where colorsAt = where.member("colors");
+            expectKind(r, JsonReader::Kind::array, colorsAt);
+            r.beginArray();
+            p.colors.clear();
+            for (long long n = 0; r.nextElement(); ++n)
+                p.colors.push_back(readNamedColor(r, colorsAt.element(n)));
+            break;
+        }
+        default:
+            r.skipValue();
+            continue;
+        }
+        seen[i] = true;
+    }
+    checkRequired(seen, keys, where);
     return p;
 }
 
@@ -433,10 +512,10 @@ std::optional<Timestamp> parseDate(std::string_view t) {
 Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes) {
     return encodeWith([&](Writer& w) {
         w.array(0, palettes, [&](const SavedPalette& p, int depth, std::size_t i) {
-            const std::string where = "saved palette " + std::to_string(i) + " (" + p.id.toString() + ")";
+            const Where where{nullptr, "saved palette", static_cast<long long>(i)};
             w.object(depth, [&] {
                 w.key(depth, "colors");
-                writeColors(w, p.colors, depth + 1, where);
+                writeColors(w, p.colors, depth + 1, where.member("colors"));
                 w.key(depth, "createdAt");
                 w.string(formatDate(p.createdAt));
                 w.key(depth, "id");
@@ -444,48 +523,49 @@ Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes) {
                 w.key(depth, "name");
                 w.string(p.name);
                 w.key(depth, "source");
-                writeColor(w, p.source, depth + 1, where + " source");
+                writeColor(w, p.source, depth + 1, where.member("source"));
             });
         });
     });
 }
 
 Encoded encodeGeneratedPalette(const GeneratedPalette& p) {
+    const Where root{nullptr, "palette", -1};
     return encodeWith([&](Writer& w) {
         w.object(0, [&] {
             w.key(0, "darkTheme");
-            writeTheme(w, p.darkTheme, 1);
+            writeTheme(w, p.darkTheme, 1, root.member("darkTheme"));
             w.key(0, "harmonySections");
-            w.array(1, p.harmonySections, [&](const PaletteSection& s, int d, std::size_t) { writeSection(w, s, d); });
+            const Where harmonies = root.member("harmonySections");
+            w.array(1, p.harmonySections, [&](const PaletteSection& s, int d, std::size_t i) {
+                writeSection(w, s, d, harmonies.element(static_cast<long long>(i)));
+            });
             w.key(0, "lightTheme");
-            writeTheme(w, p.lightTheme, 1);
+            writeTheme(w, p.lightTheme, 1, root.member("lightTheme"));
             w.key(0, "monochromatic");
-            writeSection(w, p.monochromatic, 1);
+            writeSection(w, p.monochromatic, 1, root.member("monochromatic"));
             w.key(0, "source");
-            writeColor(w, p.source, 1, "source");
+            writeColor(w, p.source, 1, root.member("source"));
             w.key(0, "sourceName");
             w.string(p.sourceName);
             w.key(0, "tonal");
-            writeSection(w, p.tonal, 1);
+            writeSection(w, p.tonal, 1, root.member("tonal"));
         });
     });
 }
 
 Decoded decodeSavedPalettes(std::string_view bytes) {
-    QJsonParseError parseError;
-    const QJsonDocument doc =
-        QJsonDocument::fromJson(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        return {std::nullopt, "not valid JSON: " + parseError.errorString().toStdString() + " at byte " +
-                                  std::to_string(parseError.offset)};
-    if (!doc.isArray())
-        return {std::nullopt, "expected an array of saved palettes, found an object"};
-    const QJsonArray array = doc.array();
+    JsonReader r(bytes);
     std::vector<SavedPalette> palettes;
-    palettes.reserve(static_cast<std::size_t>(array.size()));
     try {
-        for (qsizetype i = 0; i < array.size(); ++i)
-            palettes.push_back(readSavedPalette(array.at(i), "palette [" + std::to_string(i) + "]"));
+        if (const JsonReader::Kind kind = r.peek(); kind != JsonReader::Kind::array)
+            return {std::nullopt, "expected an array of saved palettes, found " + kindName(kind)};
+        r.beginArray();
+        for (long long i = 0; r.nextElement(); ++i)
+            palettes.push_back(readSavedPalette(r, Where{nullptr, "palette", i}));
+        r.finish();
+    } catch (const JsonReader::Error& error) {
+        return {std::nullopt, "not valid JSON: " + error.message};
     } catch (const DecodeFailure& failure) {
         return {std::nullopt, failure.message};
     }

@@ -2,7 +2,6 @@
 
 #include "persistence/jsoncodec.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 namespace huewick {
@@ -26,8 +27,11 @@ constexpr int kLockTimeoutMs = 10000;
 
 QString systemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Tells whether the file changed since a writer last saw it (not a security check: a fast 64-bit
+// hash and the size; an accidental collision of both is out of the question in practice).
 QByteArray digestOf(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const std::size_t h = std::hash<std::string_view>{}(std::string_view(bytes.constData(), bytes.size()));
+    return QByteArray::number(static_cast<qulonglong>(h), 16) + ':' + QByteArray::number(bytes.size());
 }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }

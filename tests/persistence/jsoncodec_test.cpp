@@ -121,7 +121,7 @@ TEST(JsonCodec, NonFiniteChannelFailsEncodingAndSaysWhere) {
     p.source = RGBAColor::fromStoredChannels(NAN, 0, 0, 1);
     const auto encoded = Json::encodeSavedPalettes({p});
     EXPECT_FALSE(encoded.bytes);
-    EXPECT_NE(encoded.error.find("source red"), std::string::npos) << encoded.error;
+    EXPECT_NE(encoded.error.find("saved palette [0].source.red"), std::string::npos) << encoded.error;
     EXPECT_NE(encoded.error.find("NaN"), std::string::npos) << encoded.error;
 }
 
@@ -158,7 +158,7 @@ TEST(JsonCodec, OneBadElementMakesTheWholeFileUnreadable) {
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[{"id":"x","name":"y","detail":3,"color":{"red":0,"green":0,"blue":0,"alpha":1}}]})"),
          "palette [1].colors[0].detail"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":1e400,"green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "not valid JSON: illegal number at byte"},
+         "not valid JSON: number out of range at byte"},
         {withSecond("42"), "palette [1]: expected an object, found a number"},
         {"", "not valid JSON"},
         {"[{]", "not valid JSON"},
