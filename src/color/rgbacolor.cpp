@@ -1,5 +1,6 @@
 #include "color/rgbacolor.h"
 
+#include "color/hexdigit.h"
 #include "color/unicodealnum.h"
 
 #include <cmath>
@@ -63,16 +64,6 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
     return out;
 }
 
-int hexDigit(char32_t c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    return -1;
-}
-
 int channelByte(double channel) {
     if (!(channel > 0)) // also NaN
         return 0;
@@ -105,7 +96,7 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
         return std::nullopt;
     std::uint32_t value = 0;
     for (std::size_t i = first; i < last; ++i) {
-        const int d = hexDigit(cps[i]);
+        const int d = hexDigitValue(cps[i]);
         if (d < 0)
             return std::nullopt;
         value = (value << 4) | static_cast<std::uint32_t>(d);

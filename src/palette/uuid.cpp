@@ -1,17 +1,9 @@
 #include "palette/uuid.h"
 
+#include "color/hexdigit.h"
+
 namespace huewick {
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
 
@@ -42,7 +34,7 @@ std::optional<Uuid> Uuid::fromString(std::string_view text) {
                 return std::nullopt;
             continue;
         }
-        const int v = hexValue(text[i]);
+        const int v = hexDigitValue(static_cast<unsigned char>(text[i]));
         if (v < 0)
             return std::nullopt;
         if (high < 0) {

@@ -1,5 +1,7 @@
 #include "persistence/jsonreader.h"
 
+#include "color/hexdigit.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -212,16 +214,10 @@ unsigned JsonReader::hex4() {
         fail("invalid \\u escape");
     unsigned v = 0;
     for (int i = 0; i < 4; ++i) {
-        const char c = m_text[m_pos++];
-        v <<= 4;
-        if (isDigit(c))
-            v |= static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            v |= static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            v |= static_cast<unsigned>(c - 'A' + 10);
-        else
+        const int digit = hexDigitValue(static_cast<unsigned char>(m_text[m_pos++]));
+        if (digit < 0)
             fail("invalid \\u escape");
+        v = (v << 4) | static_cast<unsigned>(digit);
     }
     return v;
 }
