@@ -47,8 +47,13 @@ public:
     void string(std::string_view s) {
         static constexpr char hexDigits[] = "0123456789abcdef";
         out += '"';
-        for (char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
+        std::size_t run = 0; // start of the characters not yet copied
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c >= 0x20 && c != '"' && c != '\\' && c != '/')
+                continue;
+            out.append(s.substr(run, i - run));
+            run = i + 1;
             switch (c) {
             case '"':
                 out += "\\\"";
@@ -75,15 +80,12 @@ public:
                 out += "\\t";
                 break;
             default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hexDigits[c >> 4];
-                    out += hexDigits[c & 15];
-                } else {
-                    out += ch;
-                }
+                out += "\\u00";
+                out += hexDigits[c >> 4];
+                out += hexDigits[c & 15];
             }
         }
+        out.append(s.substr(run));
         out += '"';
     }
 
@@ -414,6 +416,11 @@ std::string formatNumber(double value) {
     // The shortest digits that read back to the same double, laid out the way the platform's
     // JSON writer lays them out: plain decimals from 1e-4 up to 2^54, else "1e-05" style.
     char buffer[64];
+    if (value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) <= 0x1.0p54)) {
+        // Plain decimals: the shortest fixed form that reads back is exactly what is wanted.
+        const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        return std::string(buffer, fixed.ptr);
+    }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::string sign;
