@@ -31,3 +31,33 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
+
+# Reliability checks (README, "Reliability"). Each uses a build folder of its own.
+FUZZ_BUILD ?= build-fuzz
+STRESS_BUILD ?= build-stress
+FUZZ_SECONDS ?= 60
+# Leak checking is on and needs no suppressions: no test leaks, in our code or in Qt's.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+# libFuzzer targets (clang, ASan, UBSan), each run for FUZZ_SECONDS; fails on any finding.
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(CURDIR)/$(FUZZ_BUILD) fuzz/run-fuzzers
+
+$(ASAN_BUILD)/build.ninja: | deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEWICK_SANITIZE=ON \
+		-DHUEWICK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+$(STRESS_BUILD)/build.ninja: | deps
+	cmake -S . -B $(STRESS_BUILD) -G Ninja -DHUEWICK_BUILD_GUI=OFF -DHUEWICK_BUILD_BENCH=OFF \
+		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+
+# The saved-palette file under concurrent, killed, full-disk and unwritable saves of huewick-cli.
+stress: $(STRESS_BUILD)/build.ninja
+	cmake --build $(STRESS_BUILD) -j $(JOBS) --target huewick-cli
+	python3 tests/stress/stress.py --cli $(STRESS_BUILD)/src/cli/huewick-cli
