@@ -1,0 +1,68 @@
+#pragma once
+
+#include "color/rgbacolor.h"
+
+#include <QAbstractButton>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QMouseEvent;
+
+namespace huewick {
+
+// A rounded colour swatch that tells a click from a drag within one press: a click (or Space,
+// Enter, or a screen reader's press) runs the click action; moving more than 3 points with the
+// button down starts one colour drag carrying the same payload as a copy. A button to assistive
+// technology, named "<name> <hex>".
+class DraggableColorView : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    DraggableColorView(const RGBAColor& color, const QString& label, double cornerRadius,
+                       std::function<void()> onClick, QWidget* parent = nullptr);
+
+    const RGBAColor& color() const { return m_color; }
+    const QString& label() const { return m_label; }
+    double cornerRadius() const { return m_cornerRadius; }
+
+    void setColor(const RGBAColor& color);
+    // Sets the tooltip and the accessible texts again, also when the label is unchanged.
+    void setLabel(const QString& label);
+    void setCornerRadius(double radius);
+    void setOnClick(std::function<void()> onClick);
+
+    // A drag starts once the pointer is farther than this from the press, in points.
+    static constexpr double kDragThreshold = 3.0;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    // Runs the colour drag; returns when it ends. Tests override it to count drags.
+    virtual void startColorDrag();
+
+    // The picture the pointer carries during a drag.
+    QPixmap dragPixmap() const;
+
+private:
+    void applyTexts();
+
+    RGBAColor m_color;
+    QString m_label;
+    double m_cornerRadius;
+    std::function<void()> m_onClick;
+    std::optional<QPointF> m_mouseDownLocation;
+    bool m_didBeginDrag = false;
+    bool m_keyboardFocus = false;
+};
+
+} // namespace huewick

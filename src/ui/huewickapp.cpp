@@ -1,0 +1,181 @@
+#include "ui/huewickapp.h"
+
+#include "model/huewickmodel.h"
+#include "platform/colorlistinstaller.h"
+#include "platform/colorpasteboard.h"
+#include "platform/colorsamplerservice.h"
+#include "ui/panelwindow.h"
+#include "ui/previewwindow.h"
+#include "ui/symbolicon.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+
+namespace huewick {
+
+namespace {
+constexpr int kTrayPollMilliseconds = 250;
+constexpr int kTrayWaitMilliseconds = 10000;
+const char* const kDefaultSource = "#6E56CF";
+} // namespace
+
+HuewickApp::Options HuewickApp::parse(const QStringList& arguments) {
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--preview-window"))
+            options.previewWindow = true;
+        else if (arguments[i] == QLatin1String("--autostart"))
+            options.autostart = true;
+    }
+    return options;
+}
+
+HuewickApp::HuewickApp(Options options, QObject* parent) : QObject(parent), m_options(options) {}
+
+HuewickApp::~HuewickApp() {
+    delete m_panel;
+    delete m_preview;
+    delete m_trayMenu;
+}
+
+HuewickModel* HuewickApp::makeModel(QObject* parent) {
+    auto sampler = std::make_shared<ColorSamplerService>();
+    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
+                                    std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
+                                    sampler};
+    return new HuewickModel(*RGBAColor::fromHex(kDefaultSource), std::move(services), parent);
+}
+
+bool HuewickApp::trayHostPresent() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && bus.interface() &&
+        bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value())
+        return true;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const char name[] = "_NET_SYSTEM_TRAY_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return false;
+    bool present = false;
+    if (atom->atom != XCB_ATOM_NONE) {
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        present = owner && owner->owner != XCB_WINDOW_NONE;
+        free(owner);
+    }
+    free(atom);
+    return present;
+}
+
+void HuewickApp::start() {
+    if (m_options.previewWindow)
+        showPreview();
+    if (m_options.autostart && !trayHostPresent())
+        waitForTray();
+    else
+        startTray();
+}
+
+void HuewickApp::waitForTray() {
+    // Qt decides once per process whether a tray exists; at login the panel's tray host may come
+    // up after us, so ask before Qt does.
+    m_trayWait = new QTimer(this);
+    m_trayWait->setInterval(kTrayPollMilliseconds);
+    connect(m_trayWait, &QTimer::timeout, this, [this] {
+        ++m_trayPolls;
+        if (trayHostPresent() || m_trayPolls * kTrayPollMilliseconds >= kTrayWaitMilliseconds) {
+            m_trayWait->stop();
+            startTray();
+        }
+    });
+    m_trayWait->start();
+}
+
+void HuewickApp::startTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+        std::fprintf(stderr, "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
+                             "opening Huewick as a window instead\n");
+        m_plainWindow = true;
+        QApplication::setQuitOnLastWindowClosed(true);
+        // The preview window already is the panel in a window; a second one would only repeat it.
+        if (!m_options.previewWindow)
+            showPanel();
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_trayMenu = new QMenu;
+    m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, &HuewickApp::showPanel);
+    m_trayMenu->addAction(QStringLiteral("Sample Color"), this, &HuewickApp::sampleFromMenu);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("Quit Huewick"), qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_tray = new QSystemTrayIcon(ui::SymbolIcon::trayIcon(), this);
+    m_tray->setToolTip(QStringLiteral("Huewick"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            togglePanel();
+    });
+    m_tray->show();
+    if (m_options.openPanel)
+        showPanel();
+}
+
+PanelWindow* HuewickApp::panel() {
+    if (!m_panel) {
+        // The panel's model is made the first time the panel is needed.
+        m_panelModel = makeModel(this);
+        m_panel = new PanelWindow(m_panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
+                                                              : PanelWindow::Kind::trayPanel);
+        connect(m_panelModel, &HuewickModel::isSamplingChanged, this, [this] {
+            if (!m_panelModel->isSampling() && m_showAfterSampling) {
+                m_showAfterSampling = false;
+                showPanel();
+            }
+        });
+    }
+    return m_panel;
+}
+
+void HuewickApp::showPanel() { panel()->showPanel(m_tray ? m_tray->geometry() : QRect()); }
+
+void HuewickApp::togglePanel() { panel()->toggle(m_tray ? m_tray->geometry() : QRect()); }
+
+void HuewickApp::sampleFromMenu() {
+    PanelWindow* window = panel();
+    if (m_panelModel->isSampling())
+        return;
+    // The result shows in the panel, so it opens when the sampling ends.
+    m_showAfterSampling = !window->isVisible();
+    m_panelModel->beginSampling();
+}
+
+void HuewickApp::showPreview() {
+    if (!m_preview) {
+        m_previewModel = makeModel(this);
+        m_preview = new PreviewWindow(m_previewModel);
+    }
+    m_preview->present();
+}
+
+void HuewickApp::activate(const QStringList& arguments) {
+    const Options options = parse(arguments);
+    if (options.previewWindow)
+        showPreview();
+    else
+        showPanel();
+}
+
+} // namespace huewick

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace huewick {
+
+class HuewickModel;
+class PanelWindow;
+class PreviewWindow;
+
+// The app shell: the tray icon and its menu, the panel (created the first time it is needed), the
+// preview window, and the plain window where there is no tray.
+class HuewickApp : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool previewWindow = false; // "--preview-window"
+        bool autostart = false;     // "--autostart": wait for the tray to appear first
+        bool openPanel = false;     // show the panel at once (started from a terminal)
+    };
+
+    // Exact matches only: "--preview-window=1" or "--Preview-Window" are not the switch.
+    static Options parse(const QStringList& arguments);
+
+    explicit HuewickApp(Options options, QObject* parent = nullptr);
+    ~HuewickApp() override;
+
+    // Starts: the preview window at once when asked for, then the tray (after waiting for it at
+    // login) or the plain window.
+    void start();
+
+    // A later launch passed its arguments here: raise the panel (and the preview when asked).
+    void activate(const QStringList& arguments);
+
+    // A model on the default saved-palette file with the desktop's services.
+    static HuewickModel* makeModel(QObject* parent);
+
+    // Whether a tray host is there now, without letting Qt make its once-per-process decision:
+    // a StatusNotifierWatcher on the session bus, or an XEmbed tray selection owner on X11.
+    static bool trayHostPresent();
+
+private:
+    void startTray();
+    void waitForTray();
+    PanelWindow* panel();
+    void showPanel();
+    void togglePanel();
+    void sampleFromMenu();
+    void showPreview();
+
+    Options m_options;
+    HuewickModel* m_panelModel = nullptr;
+    PanelWindow* m_panel = nullptr;
+    HuewickModel* m_previewModel = nullptr;
+    PreviewWindow* m_preview = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QTimer* m_trayWait = nullptr;
+    bool m_plainWindow = false;
+    bool m_showAfterSampling = false;
+    int m_trayPolls = 0;
+};
+
+} // namespace huewick

@@ -1,0 +1,166 @@
+#include "ui/huewickview.h"
+
+#include "model/huewickmodel.h"
+#include "platform/draggablecolorview.h"
+#include "platform/qcolorconversion.h"
+#include "ui/captureheader.h"
+#include "ui/divider.h"
+#include "ui/panelbutton.h"
+#include "ui/savedworkspace.h"
+#include "ui/studioworkspace.h"
+#include "ui/themeworkspace.h"
+#include "ui/transitionoverlay.h"
+#include "ui/uistyle.h"
+#include "ui/utilityfooter.h"
+#include "ui/workspacepicker.h"
+
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace huewick {
+
+namespace {
+constexpr int kSlideDistance = 60;
+}
+
+HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("HuewickView"));
+    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_header = new CaptureHeader(model, this);
+    layout->addWidget(m_header);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    auto* pickerRow = new QWidget(this);
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(18, 10, 18, 10);
+    m_picker = new WorkspacePicker(pickerRow);
+    pickerLayout->addWidget(m_picker);
+    layout->addWidget(pickerRow);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("workspaceArea"));
+    m_stack = new QStackedLayout(m_area);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    m_footer = new UtilityFooter(model, this);
+    layout->addWidget(m_footer);
+
+    m_shown = model->selectedTab();
+    m_picker->setCurrent(m_shown);
+    m_stack->setCurrentWidget(workspace(m_shown));
+
+    connect(m_picker, &WorkspacePicker::picked, model, &HuewickModel::setSelectedTab);
+    connect(model, &HuewickModel::selectedTabChanged, this, [this] {
+        m_picker->setCurrent(m_model->selectedTab());
+        // Only changes inside an animated update (a new palette) play the transition.
+        showTab(m_model->selectedTab(), m_model->isAnimatingChange());
+    });
+    connect(model, &HuewickModel::generatedChanged, this, &HuewickView::refreshTint);
+
+    auto* sample = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
+    sample->setContext(Qt::WindowShortcut);
+    connect(sample, &QShortcut::activated, this, [this] {
+        if (!m_model->isSampling()) // the button is disabled while a sampling waits
+            m_model->beginSampling();
+    });
+
+    refreshTint();
+    fixTabOrder();
+}
+
+QWidget* HuewickView::currentWorkspace() const { return m_stack->currentWidget(); }
+
+QWidget* HuewickView::workspace(WorkspaceTab tab) {
+    QWidget* created = nullptr;
+    switch (tab) {
+    case WorkspaceTab::studio:
+        if (!m_studio)
+            created = m_studio = new StudioWorkspace(m_model, m_area);
+        break;
+    case WorkspaceTab::themes:
+        if (!m_themes)
+            created = m_themes = new ThemeWorkspace(m_model, m_area);
+        break;
+    case WorkspaceTab::saved:
+        if (!m_saved) {
+            created = m_saved = new SavedWorkspace(m_model, m_area);
+            connect(m_saved, &SavedWorkspace::rowsChanged, this, &HuewickView::fixTabOrder);
+        }
+        break;
+    }
+    if (created) {
+        m_stack->addWidget(created);
+        fixTabOrder();
+    }
+    switch (tab) {
+    case WorkspaceTab::studio: return m_studio;
+    case WorkspaceTab::themes: return m_themes;
+    case WorkspaceTab::saved: return m_saved;
+    }
+    return m_studio;
+}
+
+void HuewickView::showTab(WorkspaceTab tab, bool animated) {
+    QWidget* from = m_stack->currentWidget();
+    QWidget* to = workspace(tab);
+    const WorkspaceTab previous = m_shown;
+    m_shown = tab;
+    if (from == to)
+        return;
+    if (!animated || !isVisible()) {
+        m_stack->setCurrentWidget(to);
+        fixTabOrder();
+        return;
+    }
+    const QPixmap before = from->grab();
+    m_stack->setCurrentWidget(to);
+    to->setGeometry(m_area->rect());
+    const QPixmap after = to->grab();
+    // Studio comes from and goes to the left, Saved the right, Themes only fades.
+    auto edge = [](WorkspaceTab t) {
+        switch (t) {
+        case WorkspaceTab::studio: return -kSlideDistance;
+        case WorkspaceTab::saved: return kSlideDistance;
+        case WorkspaceTab::themes: return 0;
+        }
+        return 0;
+    };
+    new ui::TransitionOverlay(before, after, {edge(tab), edge(previous)}, m_area);
+    fixTabOrder();
+}
+
+void HuewickView::refreshTint() {
+    const RGBAColor& source = m_model->generated().source;
+    const QColor fill = toQColor(source);
+    const QColor text = ui::readableOn(source);
+    m_footer->setTint(fill, text);
+}
+
+void HuewickView::fixTabOrder() {
+    // Header, picker, the shown workspace's swatches and buttons, then the footer.
+    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton()};
+    for (auto* button : m_picker->buttons())
+        chain << button;
+    QWidget* current = m_stack->currentWidget();
+    if (current == m_saved && m_saved)
+        chain += m_saved->focusChain();
+    else if (current)
+        for (auto* swatch : current->findChildren<DraggableColorView*>())
+            chain << swatch;
+    chain << m_footer->saveButton() << m_footer->menuButton();
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+} // namespace huewick

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "palette/workspacetab.h"
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace huewick {
+
+class CaptureHeader;
+class HuewickModel;
+class SavedWorkspace;
+class StudioWorkspace;
+class ThemeWorkspace;
+class UtilityFooter;
+class WorkspacePicker;
+
+// The panel: header, workspace picker, the chosen workspace and the footer, in a fixed 448×680
+// frame on the window background. Prominent buttons take the source colour as their tint.
+// Workspaces are created the first time they are shown.
+class HuewickView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HuewickView(HuewickModel* model, QWidget* parent = nullptr);
+
+    HuewickModel* model() const { return m_model; }
+    CaptureHeader* header() const { return m_header; }
+    UtilityFooter* footer() const { return m_footer; }
+    WorkspacePicker* picker() const { return m_picker; }
+    // The workspace shown now.
+    QWidget* currentWorkspace() const;
+
+private:
+    void showTab(WorkspaceTab tab, bool animated);
+    QWidget* workspace(WorkspaceTab tab);
+    void refreshTint();
+    void fixTabOrder();
+
+    HuewickModel* m_model;
+    CaptureHeader* m_header;
+    WorkspacePicker* m_picker;
+    QWidget* m_area;
+    QStackedLayout* m_stack;
+    UtilityFooter* m_footer;
+    StudioWorkspace* m_studio = nullptr;
+    ThemeWorkspace* m_themes = nullptr;
+    SavedWorkspace* m_saved = nullptr;
+    WorkspaceTab m_shown = WorkspaceTab::studio;
+};
+
+} // namespace huewick

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+namespace huewick {
+
+// Keeps Huewick to one process per user session: the first one owns a name on the session bus;
+// a later launch hands its arguments to that one and leaves.
+class InstanceGuard : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.github.huewick.Huewick")
+
+public:
+    static constexpr const char* kServiceName = "io.github.huewick.Huewick";
+    static constexpr const char* kObjectPath = "/io/github/huewick/Huewick";
+
+    explicit InstanceGuard(QObject* parent = nullptr);
+
+    enum class Outcome {
+        first,     // we own the name (or there is no session bus: then nothing is enforced)
+        forwarded, // another Huewick runs and got our arguments
+    };
+    // Claims the name, or passes `arguments` to the one that holds it.
+    Outcome claim(const QStringList& arguments);
+
+public slots:
+    Q_SCRIPTABLE void Activate(const QStringList& arguments);
+
+signals:
+    void activationRequested(const QStringList& arguments);
+};
+
+} // namespace huewick

@@ -1,0 +1,123 @@
+#include "ui/panelwindow.h"
+
+#include "model/huewickmodel.h"
+#include "ui/huewickview.h"
+#include "ui/symbolicon.h"
+#include "ui/uistyle.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace huewick {
+
+namespace {
+constexpr int kGap = 6;
+// A tray click that arrives this soon after the panel hid itself on focus loss is the same click.
+constexpr int kRetoggleMilliseconds = 350;
+} // namespace
+
+PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
+    : QWidget(parent, kind == Kind::trayPanel ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window), m_model(model),
+      m_kind(kind) {
+    setObjectName(QStringLiteral("PanelWindow"));
+    setWindowTitle(QStringLiteral("Huewick"));
+    setWindowIcon(ui::SymbolIcon::appIcon());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new HuewickView(model, this);
+    layout->addWidget(m_view);
+    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    // Bring the panel back to the keyboard after the screen loupe closes.
+    connect(model, &HuewickModel::isSamplingChanged, this, [this] {
+        if (!m_model->isSampling() && isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer,
+                             const QRect& available) {
+    QPoint topLeft;
+    if (anchor.isValid() && !anchor.isEmpty()) {
+        // Under the icon when the tray is at the top, above it when the tray is at the bottom.
+        const bool trayAtTop = anchor.center().y() < available.center().y();
+        topLeft = QPoint(anchor.center().x() - size.width() / 2,
+                         trayAtTop ? anchor.bottom() + 1 + kGap : anchor.top() - kGap - size.height());
+    } else if (pointer) {
+        const bool pointerAtTop = pointer->y() < available.center().y();
+        topLeft = QPoint(pointer->x() - size.width() / 2,
+                         pointerAtTop ? pointer->y() + kGap : pointer->y() - kGap - size.height());
+    } else {
+        topLeft = QPoint(available.right() + 1 - kGap - size.width(), available.top() + kGap);
+    }
+    QRect rect(topLeft, size);
+    // Always inside the available area (the screen minus panels and docks).
+    rect.moveLeft(std::clamp(rect.left(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    rect.moveTop(std::clamp(rect.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    return rect;
+}
+
+void PanelWindow::showPanel(const QRect& anchor) {
+    if (m_kind == Kind::trayPanel) {
+        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+        std::optional<QPoint> pointer;
+        if (x11)
+            pointer = QCursor::pos();
+        QScreen* screen = nullptr;
+        if (anchor.isValid() && !anchor.isEmpty())
+            screen = QGuiApplication::screenAt(anchor.center());
+        if (!screen && pointer)
+            screen = QGuiApplication::screenAt(*pointer);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            // Wayland does not let a window choose its place; the compositor decides there.
+            const QRect place = placement(size(), anchor, pointer, screen->availableGeometry());
+            setScreen(screen);
+            move(place.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void PanelWindow::toggle(const QRect& anchor) {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    if (m_sinceAutoHide.isValid() && m_sinceAutoHide.elapsed() < kRetoggleMilliseconds)
+        return;
+    showPanel(anchor);
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    if (m_kind == Kind::trayPanel && event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PanelWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_kind == Kind::trayPanel && event->type() == QEvent::ActivationChange && !isActiveWindow())
+        // Decide after the event settles: a menu of the panel opening also moves activation.
+        QTimer::singleShot(0, this, &PanelWindow::hideIfInactive);
+}
+
+void PanelWindow::hideIfInactive() {
+    if (!isVisible() || isActiveWindow() || QApplication::activePopupWidget() || m_model->isSampling())
+        return;
+    hide();
+    m_sinceAutoHide.start();
+}
+
+} // namespace huewick

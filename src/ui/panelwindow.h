@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+namespace huewick {
+
+class HuewickModel;
+class HuewickView;
+
+// The panel's window. As a tray panel: frameless, no taskbar entry, placed under the tray icon
+// (or near the pointer on X11, or at the top right on Wayland), hidden on Escape and when it loses
+// focus. As a plain window (no tray on this desktop): an ordinary fixed-size window titled Huewick.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Kind { trayPanel, plainWindow };
+
+    PanelWindow(HuewickModel* model, Kind kind, QWidget* parent = nullptr);
+
+    HuewickView* view() const { return m_view; }
+
+    // Shows the panel next to `anchor` (the tray icon's geometry, may be empty) and gives it focus.
+    void showPanel(const QRect& anchor = {});
+    // Shows it when hidden, hides it when shown; a click on the tray icon that just took the focus
+    // away (and so hid the panel) does not bring it straight back.
+    void toggle(const QRect& anchor = {});
+
+    // Where a panel of `size` goes for an icon at `anchor` (may be empty) with the pointer at
+    // `pointer` (when known), inside `available`.
+    static QRect placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer, const QRect& available);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void hideIfInactive();
+
+    HuewickModel* m_model;
+    HuewickView* m_view;
+    Kind m_kind;
+    QElapsedTimer m_sinceAutoHide;
+};
+
+} // namespace huewick

@@ -1,0 +1,44 @@
+#include "ui/previewwindow.h"
+
+#include "model/huewickmodel.h"
+#include "ui/huewickview.h"
+#include "ui/symbolicon.h"
+#include "ui/uistyle.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace huewick {
+
+PreviewWindow::PreviewWindow(HuewickModel* model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      m_model(model) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Huewick Preview"));
+    setWindowIcon(ui::SymbolIcon::appIcon());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new HuewickView(model, this);
+    layout->addWidget(m_view);
+    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    connect(model, &HuewickModel::isSamplingChanged, this, [this] {
+        if (!m_model->isSampling() && isVisible()) {
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+void PreviewWindow::present() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace huewick

@@ -1,0 +1,110 @@
+#include "ui/savedpaletterow.h"
+
+#include "ui/colorstrip.h"
+#include "ui/panelbutton.h"
+#include "ui/textlabel.h"
+#include "ui/uistyle.h"
+
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace huewick {
+
+QString SavedPaletteRow::formattedDate(const Timestamp& time) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(qint64(ms)).toLocalTime();
+    const QLocale locale;
+    // The locale's long date with abbreviated month and no weekday ("MMM d, yyyy" in English).
+    QString dateFormat = locale.dateFormat(QLocale::LongFormat);
+    dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    for (const QString& weekday : {QStringLiteral("dddd, "), QStringLiteral("dddd "), QStringLiteral(", dddd"),
+                                   QStringLiteral("dddd")})
+        dateFormat.remove(weekday);
+    // Hours and minutes: some locales' short time format still carries seconds.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QStringLiteral(":ss"));
+    return locale.toString(local.date(), dateFormat.trimmed()) + QStringLiteral(", ") +
+           locale.toString(local.time(), timeFormat);
+}
+
+SavedPaletteRow::SavedPaletteRow(const SavedPalette& palette, std::function<void()> onUse,
+                                 std::function<void()> onInstall, std::function<void()> onDelete, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("SavedPaletteRow"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(11);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(6);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_name = new ui::TextLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("paletteName"));
+    m_name->setFont(ui::font(14, QFont::DemiBold));
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_date = new ui::TextLabel(QString(), this);
+    m_date->setObjectName(QStringLiteral("paletteDate"));
+    m_date->setFont(ui::font(10));
+    m_date->setLevel(ui::Level::secondary);
+    m_date->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    texts->addWidget(m_name);
+    texts->addWidget(m_date);
+    top->addLayout(texts, 1);
+
+    m_use = new ui::PanelButton(ui::PanelButton::Kind::borderless, QStringLiteral("Use"), this);
+    m_use->setObjectName(QStringLiteral("useButton"));
+    m_install = new ui::PanelButton(ui::PanelButton::Kind::borderless, QStringLiteral("Install"), this);
+    m_install->setObjectName(QStringLiteral("installButton"));
+    m_delete = new ui::PanelButton(ui::PanelButton::Kind::destructive, QString(), this);
+    m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_delete->setSymbol(QStringLiteral("trash"));
+    m_delete->setToolTip(QStringLiteral("Delete palette"));
+    // Buttons sit on the name's baseline: shift them by the difference of the two baselines.
+    const QFontMetrics nameMetrics(m_name->font());
+    const QFontMetrics buttonMetrics(m_use->font());
+    const int buttonBaseline = (m_use->sizeHint().height() - buttonMetrics.height()) / 2 + buttonMetrics.ascent();
+    const int shift = nameMetrics.ascent() - buttonBaseline;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->setContentsMargins(0, std::max(0, shift), 0, 0);
+    if (shift < 0)
+        texts->setContentsMargins(0, -shift, 0, 0);
+    for (auto* button : {m_use, m_install, m_delete})
+        buttons->addWidget(button, 0, Qt::AlignTop);
+    top->addLayout(buttons);
+    top->setAlignment(buttons, Qt::AlignTop);
+    layout->addLayout(top);
+
+    m_strip = new ui::ColorStrip(this);
+    layout->addWidget(m_strip);
+
+    connect(m_use, &QPushButton::clicked, this, [onUse = std::move(onUse)] { if (onUse) onUse(); });
+    connect(m_install, &QPushButton::clicked, this, [onInstall = std::move(onInstall)] { if (onInstall) onInstall(); });
+    connect(m_delete, &QPushButton::clicked, this, [onDelete = std::move(onDelete)] { if (onDelete) onDelete(); });
+
+    m_palette.name = "\x01"; // differs from every real palette, so the first set fills the row
+    setSavedPalette(palette);
+}
+
+void SavedPaletteRow::setSavedPalette(const SavedPalette& palette) {
+    if (palette == m_palette)
+        return;
+    m_palette = palette;
+    const QString name = QString::fromStdString(palette.name);
+    m_name->setText(name);
+    m_date->setText(formattedDate(palette.createdAt));
+    m_strip->setColors(palette.colors);
+    setAccessibleName(name);
+    m_use->setAccessibleName(QStringLiteral("Use ") + name);
+    m_install->setAccessibleName(QStringLiteral("Install ") + name);
+    m_delete->setAccessibleName(QStringLiteral("Delete ") + name);
+    m_delete->setAccessibleDescription(QStringLiteral("Delete palette"));
+}
+
+QList<QWidget*> SavedPaletteRow::focusChain() const { return {m_use, m_install, m_delete}; }
+
+} // namespace huewick

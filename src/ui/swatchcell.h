@@ -1,0 +1,52 @@
+#pragma once
+
+#include "palette/namedcolor.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace huewick {
+
+class DraggableColorView;
+
+namespace ui {
+class CopyMark;
+class TextLabel;
+} // namespace ui
+
+// One swatch with its name and hex text; the check mark shows over it while it is the colour
+// copied last. Compact cells (theme roles, the tonal scale) are lower and use a smaller name.
+class SwatchCell : public QWidget {
+    Q_OBJECT
+
+public:
+    SwatchCell(const NamedColor& namedColor, bool compact, bool isCopied, std::function<void()> onClick,
+               QWidget* parent = nullptr);
+
+    void setNamedColor(const NamedColor& namedColor);
+    void setOnClick(std::function<void()> onClick);
+    // Moves the check mark onto or off this cell; `animated` plays its scale-and-fade.
+    void setCopied(bool copied, bool animated = true);
+
+    const NamedColor& namedColor() const { return m_namedColor; }
+    bool isCopied() const { return m_isCopied; }
+    DraggableColorView* swatch() const { return m_swatch; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeMark();
+
+    NamedColor m_namedColor;
+    bool m_compact;
+    bool m_isCopied;
+    std::function<void()> m_onClick;
+    DraggableColorView* m_swatch;
+    ui::CopyMark* m_mark;
+    ui::TextLabel* m_name;
+    ui::TextLabel* m_hex;
+};
+
+} // namespace huewick

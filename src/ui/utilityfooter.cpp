@@ -1,0 +1,95 @@
+#include "ui/utilityfooter.h"
+
+#include "model/huewickmodel.h"
+#include "platform/colorlist.h"
+#include "platform/qcolorconversion.h"
+#include "ui/panelbutton.h"
+#include "ui/symbolicon.h"
+#include "ui/textlabel.h"
+#include "ui/uistyle.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPointer>
+
+namespace huewick {
+
+namespace {
+constexpr int kCustomColors = 16;
+}
+
+UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("UtilityFooter"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(18, 11, 18, 11);
+    layout->setSpacing(10);
+
+    m_status = new ui::TextLabel(model->status(), this);
+    m_status->setObjectName(QStringLiteral("statusLine"));
+    m_status->setFont(ui::font(10));
+    m_status->setLevel(ui::Level::secondary);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(m_status, 1);
+
+    m_save = new ui::PanelButton(ui::PanelButton::Kind::prominent, QStringLiteral("Save + Install"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setSymbol(QStringLiteral("square.and.arrow.down"));
+    m_save->setToolTip(QStringLiteral("Save this palette and install it as the Huewick color list"));
+    layout->addWidget(m_save);
+
+    m_menuButton = new ui::PanelButton(ui::PanelButton::Kind::borderless, QString(), this);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setSymbol(QStringLiteral("ellipsis"));
+    m_menuButton->setAccessibleName(QStringLiteral("More"));
+    m_menuButton->setToolTip(QStringLiteral("More"));
+    m_menu = new QMenu(m_menuButton);
+    m_menu->setObjectName(QStringLiteral("footerMenu"));
+    QAction* open = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
+                                      QStringLiteral("Open System Colors"));
+    open->setObjectName(QStringLiteral("openSystemColors"));
+    m_menu->addSeparator();
+    QAction* quit = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
+                                      QStringLiteral("Quit Huewick"));
+    quit->setObjectName(QStringLiteral("quitHuewick"));
+    m_menuButton->setMenu(m_menu);
+    layout->addWidget(m_menuButton);
+
+    connect(m_save, &QPushButton::clicked, model, &HuewickModel::saveAndInstallCurrent);
+    connect(open, &QAction::triggered, this, [model] { openSystemColors(model); });
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(model, &HuewickModel::statusChanged, this, [this] {
+        m_status->setText(m_model->status());
+        m_status->setToolTip(m_model->status()); // the whole text when the line is cut
+    });
+    m_status->setToolTip(model->status());
+}
+
+void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }
+
+void UtilityFooter::openSystemColors(HuewickModel* model) {
+    // One dialog for the process, created the first time it is asked for and kept.
+    static QPointer<QColorDialog> dialog;
+    if (!dialog) {
+        dialog = new QColorDialog;
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog->setWindowTitle(QStringLiteral("System Colors"));
+        dialog->setOption(QColorDialog::ShowAlphaChannel, true);
+        dialog->setOption(QColorDialog::NoButtons, true);
+    }
+    if (auto list = ColorList::readFile(ColorList(QStringLiteral("Huewick")).defaultFilePath())) {
+        int index = 0;
+        for (const ColorList::Entry& entry : list->entries()) {
+            if (index >= std::min(kCustomColors, QColorDialog::customCount()))
+                break;
+            QColorDialog::setCustomColor(index++, toQColor(entry.color));
+        }
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    model->setStatus(QStringLiteral("Opened System Colors"));
+}
+
+} // namespace huewick

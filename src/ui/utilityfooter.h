@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QMenu;
+
+namespace huewick {
+
+class HuewickModel;
+
+namespace ui {
+class PanelButton;
+class TextLabel;
+} // namespace ui
+
+// The bottom of the panel: the status line, "Save + Install", and the menu with
+// "Open System Colors" and "Quit Huewick".
+class UtilityFooter : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UtilityFooter(HuewickModel* model, QWidget* parent = nullptr);
+
+    ui::PanelButton* saveButton() const { return m_save; }
+    ui::PanelButton* menuButton() const { return m_menuButton; }
+    QMenu* menu() const { return m_menu; }
+
+    void setTint(const QColor& fill, const QColor& text);
+
+    // Opens the desktop's colour dialog (one at a time, not modal) with the first 16 colours of
+    // the installed Huewick list as its custom colours, and reports it in the status line.
+    static void openSystemColors(HuewickModel* model);
+
+private:
+    HuewickModel* m_model;
+    ui::TextLabel* m_status;
+    ui::PanelButton* m_save;
+    ui::PanelButton* m_menuButton;
+    QMenu* m_menu;
+};
+
+} // namespace huewick
