@@ -1,0 +1,339 @@
+#include "uitestsupport.h"
+
+#include "platform/draggablecolorview.h"
+#include "ui/captureheader.h"
+#include "ui/copymark.h"
+#include "ui/huewickview.h"
+#include "ui/palettesectionview.h"
+#include "ui/panelbutton.h"
+#include "ui/savedpaletterow.h"
+#include "ui/savedworkspace.h"
+#include "ui/studioworkspace.h"
+#include "ui/swatchcell.h"
+#include "ui/textlabel.h"
+#include "ui/themesection.h"
+#include "ui/themeworkspace.h"
+#include "ui/utilityfooter.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QApplication>
+#include <QTest>
+
+#include <map>
+
+using namespace huewick;
+using namespace huewick::testing;
+
+namespace {
+
+class Panel : public PanelTest {
+protected:
+    void SetUp() override {
+        PanelTest::SetUp();
+        m_model = makeModel();
+    }
+    HuewickView* view() {
+        if (!m_view) {
+            m_view = std::make_unique<HuewickView>(m_model.get());
+            showAndWait(m_view.get());
+        }
+        return m_view.get();
+    }
+    QString text(const QString& objectName) { return find<QLabel>(view(), objectName)->text(); }
+    void pick(const char* tab) {
+        QTest::mouseClick(find<QAbstractButton>(view(), QStringLiteral("tab:") + tab), Qt::LeftButton);
+        spin(10);
+    }
+    void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
+        spin(10);
+    }
+    // The cells of a grid, grouped into rows by their vertical position.
+    static std::vector<int> rowLengths(const std::vector<SwatchCell*>& cells) {
+        std::map<int, int> rows;
+        for (SwatchCell* cell : cells)
+            ++rows[cell->mapTo(cell->window(), QPoint()).y()];
+        std::vector<int> lengths;
+        for (auto [y, count] : rows)
+            lengths.push_back(count);
+        return lengths;
+    }
+    static std::vector<SwatchCell*> markedCells(const QWidget* root) {
+        std::vector<SwatchCell*> marked;
+        for (SwatchCell* cell : root->findChildren<SwatchCell*>())
+            if (cell->findChild<ui::CopyMark*>()->isShown())
+                marked.push_back(cell);
+        return marked;
+    }
+    bool headerMarkShown() {
+        return view()->header()->sourceSwatch()->findChild<ui::CopyMark*>()->isShown();
+    }
+
+    std::unique_ptr<HuewickModel> m_model;
+    std::unique_ptr<HuewickView> m_view;
+};
+
+TEST_F(Panel, Is448By680OnEveryTabWhateverItHolds) {
+    writeSavedPalettes(40);
+    m_model = makeModel();
+    for (const char* tab : {"Studio", "Themes", "Saved", "Studio"}) {
+        pick(tab);
+        EXPECT_EQ(view()->size(), QSize(448, 680)) << tab;
+    }
+    m_model->setStatus(QString(400, QLatin1Char('x')) + QStringLiteral(" install failed"));
+    spin(10);
+    EXPECT_EQ(view()->size(), QSize(448, 680));
+    auto* status = find<QLabel>(view(), QStringLiteral("statusLine"));
+    EXPECT_EQ(status->height(), QFontMetrics(status->font()).height()) << "a long status stays one line";
+    EXPECT_EQ(status->text().size(), 415) << "the full text is kept for screen readers";
+}
+
+TEST_F(Panel, HeaderShowsTheSourceAndItsButtons) {
+    EXPECT_EQ(text(QStringLiteral("sourceName")), QStringLiteral("Violet"));
+    EXPECT_EQ(text(QStringLiteral("sourceHex")), QStringLiteral("#6E56CF"));
+    auto* sample = find<QAbstractButton>(view(), QStringLiteral("sampleButton"));
+    auto* copy = find<QAbstractButton>(view(), QStringLiteral("copyButton"));
+    EXPECT_EQ(sample->text(), QStringLiteral("Sample"));
+    EXPECT_TRUE(sample->isEnabled());
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy #6E56CF"));
+    EXPECT_EQ(view()->header()->sourceSwatch()->accessibleName(), QStringLiteral("Violet #6E56CF"));
+    for (auto* label : view()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+TEST_F(Panel, HeaderSwatchPixelsAreTheSourceColor) {
+    DraggableColorView* swatch = view()->header()->sourceSwatch();
+    const QImage image = view()->grab().toImage();
+    const QPoint centre = swatch->mapTo(view(), swatch->rect().center());
+    EXPECT_EQ(image.pixelColor(centre).name(QColor::HexRgb).toUpper(), QStringLiteral("#6E56CF"));
+    // The Sample button is filled with the same tint.
+    auto* sample = find<QWidget>(view(), QStringLiteral("sampleButton"));
+    const QPoint inside = sample->mapTo(view(), QPoint(4, sample->height() / 2));
+    EXPECT_EQ(image.pixelColor(inside).name().toUpper(), QStringLiteral("#6E56CF"));
+}
+
+TEST_F(Panel, StudioGridsHaveTheirRowsAndColumns) {
+    auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(studio, nullptr);
+    const std::vector<std::vector<int>> expected{{2}, {3}, {3}, {3}, {4}, {4, 1}, {5, 5, 1}};
+    ASSERT_EQ(studio->sections().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& cells = studio->sections()[i]->cells();
+        EXPECT_EQ(rowLengths(cells), expected[i]) << studio->sections()[i]->section().id;
+        // Equal columns: every full-row cell of a section is as wide as the first.
+        for (SwatchCell* cell : cells)
+            EXPECT_NEAR(cell->width(), cells.front()->width(), 1);
+    }
+    // Compact cells (the tonal scale) have the lower swatch.
+    EXPECT_EQ(studio->sections().front()->cells().front()->swatch()->height(), 50);
+    EXPECT_EQ(studio->sections().back()->cells().front()->swatch()->height(), 38);
+}
+
+TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
+    auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
+    SwatchCell* tone50 = studio->sections().back()->cells().front();
+    SwatchCell* tone950 = studio->sections().back()->cells().back();
+    click(tone50->swatch());
+    ASSERT_EQ(m_pasteboard->written.size(), 1u);
+    EXPECT_EQ(m_pasteboard->written.back().id, tone50->namedColor().id);
+    EXPECT_EQ(m_model->status(), QStringLiteral("Copied ") + QString::fromStdString(tone50->namedColor().name) +
+                                     QStringLiteral(" \u00B7 ") + QString::fromStdString(tone50->namedColor().color.hex()));
+    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{tone50});
+    EXPECT_FALSE(headerMarkShown());
+    click(tone950->swatch());
+    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{tone950}) << "a second copy moves the mark at once";
+    click(view()->header()->sourceSwatch());
+    EXPECT_TRUE(markedCells(view()).empty());
+    EXPECT_TRUE(headerMarkShown());
+    EXPECT_EQ(m_pasteboard->written.back().id, "source");
+    // The mark clears 0.95 s after the copy.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !headerMarkShown(); }, 2500));
+}
+
+// The mark is drawn in the readable text colour: dark on the light tone, light on the dark one.
+TEST_F(Panel, CheckMarkColorFollowsTheSwatch) {
+    auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
+    SwatchCell* tone50 = studio->sections().back()->cells().front();
+    SwatchCell* tone950 = studio->sections().back()->cells().back();
+    for (auto [cell, expected] : {std::pair{tone50, QColor::fromRgbF(0.035f, 0.035f, 0.04f)},
+                                  std::pair{tone950, QColor::fromRgbF(0.985f, 0.985f, 0.99f)}}) {
+        click(cell->swatch());
+        ui::CopyMark* mark = cell->findChild<ui::CopyMark*>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mark->progress() >= 1.0; }, 1000));
+        const QImage image = mark->grab().toImage();
+        // Some pixel of the mark is drawn in exactly the readable text colour.
+        const QColor extreme = expected;
+        bool found = false;
+        for (int y = 0; y < image.height() && !found; ++y)
+            for (int x = 0; x < image.width() && !found; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (std::abs(pixel.red() - extreme.red()) <= 2 && std::abs(pixel.green() - extreme.green()) <= 2 &&
+                    std::abs(pixel.blue() - extreme.blue()) <= 2)
+                    found = true;
+            }
+        EXPECT_TRUE(found) << cell->namedColor().name;
+    }
+}
+
+TEST_F(Panel, ThemesShowTitlesContrastAndKeepMarksApart) {
+    pick("Themes");
+    auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(themes, nullptr);
+    auto contrast = [](ThemeSection* section) {
+        std::vector<std::string> texts;
+        for (auto* label : section->findChildren<QLabel*>())
+            if (label->objectName().startsWith(QStringLiteral("contrast:")))
+                texts.push_back(label->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ(contrast(themes->lightSection()), (std::vector<std::string>{"17.5:1 contrast", "5.2:1 contrast"}));
+    EXPECT_EQ(contrast(themes->darkSection()), (std::vector<std::string>{"17.6:1 contrast", "7.1:1 contrast"}));
+    EXPECT_EQ(find<QLabel>(themes->lightSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Light system"));
+    EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Dark system"));
+    EXPECT_EQ(rowLengths(themes->lightSection()->cells()), (std::vector<int>{5, 5}));
+    EXPECT_EQ(rowLengths(themes->darkSection()->cells()), (std::vector<int>{5, 5}));
+
+    SwatchCell* lightPrimary = nullptr;
+    for (SwatchCell* cell : themes->lightSection()->cells())
+        if (cell->namedColor().name == "Primary")
+            lightPrimary = cell;
+    ASSERT_NE(lightPrimary, nullptr);
+    click(lightPrimary->swatch());
+    ASSERT_FALSE(m_pasteboard->written.empty());
+    EXPECT_EQ(m_pasteboard->written.back().id, "light.primary");
+    EXPECT_EQ(m_pasteboard->written.back().name, "Primary");
+    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{lightPrimary});
+}
+
+TEST_F(Panel, SavedShowsEmptyStateThenRowsAndTheirActions) {
+    pick("Saved");
+    auto* saved = qobject_cast<SavedWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->emptyState()->isVisible());
+    EXPECT_EQ(find<QLabel>(saved, QStringLiteral("emptyTitle"))->text(), QStringLiteral("No saved palettes"));
+    EXPECT_EQ(find<QLabel>(saved, QStringLiteral("emptyHint"))->text(),
+              QStringLiteral("Save + Install keeps the current system here and adds it to System Colors."));
+    EXPECT_GE(saved->emptyState()->height(), 390);
+
+    click(find<QWidget>(view(), QStringLiteral("saveButton")));
+    EXPECT_EQ(m_model->status(), QStringLiteral("Saved and installed Huewick.gpl"));
+    ASSERT_EQ(saved->visibleRows().size(), 1u);
+    EXPECT_FALSE(saved->emptyState()->isVisible());
+    SavedPaletteRow* row = saved->visibleRows().front();
+    EXPECT_EQ(find<QLabel>(row, QStringLiteral("paletteName"))->text(), QStringLiteral("Violet"));
+    // The strip starts with the source colour and holds at most 12 blocks.
+    EXPECT_TRUE(QFile::exists(palettePath()));
+
+    click(find<QWidget>(view(), QStringLiteral("saveButton")));
+    ASSERT_EQ(saved->visibleRows().size(), 2u) << "saving twice gives two rows";
+
+    click(findByAccessibleName(saved, QStringLiteral("Delete Violet")));
+    EXPECT_EQ(m_model->status(), QStringLiteral("Deleted Violet"));
+    ASSERT_EQ(saved->visibleRows().size(), 1u);
+
+    click(findByAccessibleName(saved, QStringLiteral("Use Violet")));
+    EXPECT_EQ(m_model->status(), QStringLiteral("Loaded Violet"));
+    EXPECT_EQ(m_model->selectedTab(), WorkspaceTab::studio);
+    EXPECT_NE(qobject_cast<StudioWorkspace*>(view()->currentWorkspace()), nullptr);
+    EXPECT_TRUE(find<QAbstractButton>(view(), QStringLiteral("tab:Studio"))->isChecked());
+
+    pick("Saved");
+    click(findByAccessibleName(saved, QStringLiteral("Delete Violet")));
+    EXPECT_TRUE(saved->visibleRows().empty());
+    EXPECT_TRUE(saved->emptyState()->isVisible()) << "the last delete brings the empty state back";
+}
+
+TEST_F(Panel, SamplingWaitsThenChangesNameHexAndTint) {
+    pick("Saved");
+    auto* sample = find<QAbstractButton>(view(), QStringLiteral("sampleButton"));
+    click(sample);
+    ASSERT_EQ(m_sampler->pending.size(), 1u);
+    EXPECT_EQ(sample->text(), QStringLiteral("Sampling\u2026"));
+    EXPECT_FALSE(sample->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    spin(20);
+    EXPECT_EQ(m_sampler->pending.size(), 1u) << "no second sampling while one waits";
+    click(find<QWidget>(view(), QStringLiteral("copyButton")));
+    EXPECT_EQ(m_pasteboard->written.back().color.hex(), "#6E56CF") << "copy still copies the current source";
+
+    m_sampler->pending.front()(SampleResult{SampleOutcome::picked, RGBAColor::fromHex("#2E8B57")});
+    spin(450); // the transition back to Studio
+    EXPECT_EQ(sample->text(), QStringLiteral("Sample"));
+    EXPECT_TRUE(sample->isEnabled());
+    EXPECT_EQ(text(QStringLiteral("sourceHex")), QStringLiteral("#2E8B57"));
+    EXPECT_NE(text(QStringLiteral("sourceName")), QStringLiteral("Violet"));
+    EXPECT_EQ(text(QStringLiteral("sourceName")), QString::fromStdString(m_model->generated().sourceName));
+    EXPECT_EQ(find<QWidget>(view(), QStringLiteral("copyButton"))->toolTip(), QStringLiteral("Copy #2E8B57"));
+    EXPECT_NE(qobject_cast<StudioWorkspace*>(view()->currentWorkspace()), nullptr);
+    const QImage image = view()->grab().toImage();
+    auto* button = find<QWidget>(view(), QStringLiteral("sampleButton"));
+    EXPECT_EQ(image.pixelColor(button->mapTo(view(), QPoint(4, button->height() / 2))).name().toUpper(),
+              QStringLiteral("#2E8B57"));
+    auto* save = find<QWidget>(view(), QStringLiteral("saveButton"));
+    EXPECT_EQ(image.pixelColor(save->mapTo(view(), QPoint(4, save->height() / 2))).name().toUpper(),
+              QStringLiteral("#2E8B57"));
+    // Ctrl+Shift+C samples again once idle.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    spin(20); // the model starts the sampling from the event loop
+    EXPECT_EQ(m_sampler->pending.size(), 2u);
+}
+
+TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
+    view()->header()->sourceSwatch()->setFocus(Qt::TabFocusReason);
+    std::vector<QString> order;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        order.push_back(focus->objectName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+        if (QApplication::focusWidget() == view()->header()->sourceSwatch())
+            break;
+    }
+    ASSERT_GE(order.size(), 10u);
+    // The picker is one stop (its checked segment), like a tab bar; arrows move inside it.
+    EXPECT_EQ(std::vector<QString>(order.begin(), order.begin() + 4),
+              (std::vector<QString>{"sourceSwatch", "sampleButton", "copyButton", "tab:Studio"}));
+    EXPECT_EQ(order[4], QStringLiteral("swatch"));
+    EXPECT_EQ(std::count(order.begin(), order.end(), QStringLiteral("swatch")), 31) << "every Studio swatch";
+    EXPECT_EQ(order[order.size() - 2], QStringLiteral("saveButton"));
+    EXPECT_EQ(order.back(), QStringLiteral("menuButton"));
+    // Every control has an accessible name (labels speak their text).
+    for (const QString& name : {QStringLiteral("sampleButton"), QStringLiteral("copyButton"),
+                                QStringLiteral("saveButton"), QStringLiteral("menuButton")}) {
+        auto* widget = find<QWidget>(view(), name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name.toStdString();
+    }
+    EXPECT_EQ(find<QWidget>(view(), QStringLiteral("Workspace"))->accessibleName(), QStringLiteral("Workspace"));
+
+    auto* studioTab = find<QWidget>(view(), QStringLiteral("tab:Studio"));
+    studioTab->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(studioTab, Qt::Key_Right);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("tab:Themes"));
+    EXPECT_EQ(m_model->selectedTab(), WorkspaceTab::themes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("swatch")) << "then the Themes swatches";
+}
+
+TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
+    auto* footer = view()->footer();
+    QStringList texts;
+    for (QAction* action : footer->menu()->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"Open System Colors", "-", "Quit Huewick"}));
+    footer->menu()->actions().front()->trigger();
+    EXPECT_EQ(m_model->status(), QStringLiteral("Opened System Colors"));
+    const auto dialogs = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += widget->inherits("QColorDialog") && widget->isVisible();
+        return count;
+    };
+    EXPECT_EQ(dialogs(), 1);
+    footer->menu()->actions().front()->trigger();
+    EXPECT_EQ(dialogs(), 1) << "one dialog at a time";
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "uitestsupport.h"
+
+#include "persistence/palettepersistence.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace huewick::testing {
+
+void PanelTest::SetUp() {
+    ASSERT_TRUE(m_home.isValid());
+    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+}
+
+void PanelTest::TearDown() {
+    // No window outlives its test.
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->hide();
+}
+
+QString PanelTest::palettePath() const { return m_home.path() + "/data/Huewick/saved-palettes.json"; }
+
+std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
+    return std::make_unique<HuewickModel>(
+        *RGBAColor::fromHex(hex),
+        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler});
+}
+
+void PanelTest::writeSavedPalettes(int count) {
+    std::vector<SavedPalette> palettes;
+    const auto now = std::chrono::system_clock::now();
+    for (int i = 0; i < count; ++i) {
+        SavedPalette palette;
+        palette.id.bytes[0] = 0x40;
+        palette.id.bytes[14] = std::uint8_t(i >> 8);
+        palette.id.bytes[15] = std::uint8_t(i);
+        palette.name = "Palette " + std::to_string(i);
+        palette.createdAt = now - std::chrono::minutes(i);
+        palette.source = RGBAColor(double(i % 256) / 255.0, 0.4, 0.6);
+        for (int c = 0; c < 14; ++c)
+            palette.colors.push_back(NamedColor{"c" + std::to_string(c), "Color " + std::to_string(c),
+                                                RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5), std::nullopt});
+        palettes.push_back(std::move(palette));
+    }
+    ASSERT_TRUE(PalettePersistence(palettePath()).save(palettes).isEmpty());
+}
+
+void showAndWait(QWidget* widget) {
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    widget->activateWindow();
+    QTest::qWaitForWindowActive(widget, 1000);
+    spin(20);
+}
+
+void spin(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QWidget* findByAccessibleName(const QWidget* root, const QString& name) {
+    for (QWidget* widget : root->findChildren<QWidget*>())
+        if (widget->accessibleName() == name && widget->isVisibleTo(root->window()))
+            return widget;
+    ADD_FAILURE() << "no visible widget named " << name.toStdString();
+    return nullptr;
+}
+
+} // namespace huewick::testing
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // also when the build lists the tests
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

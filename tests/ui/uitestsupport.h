@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/huewickmodel.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace huewick::testing {
+
+struct FakePasteboard : PasteboardWriting {
+    std::vector<NamedColor> written;
+    void write(const NamedColor& color) override { written.push_back(color); }
+};
+
+struct FakeInstaller : ColorListInstalling {
+    int installs = 0;
+    InstallOutcome install(const QString&, const std::vector<NamedColor>&) override {
+        ++installs;
+        return {QStringLiteral("/tmp/Huewick/palettes/Huewick.gpl"), {}};
+    }
+};
+
+struct FakeSampler : ScreenColorSampling {
+    std::vector<std::function<void(SampleResult)>> pending;
+    void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
+};
+
+// A model on a saved-palette file in a temporary home, with fake services.
+class PanelTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString palettePath() const;
+    std::unique_ptr<HuewickModel> makeModel(const char* hex = "#6E56CF");
+    // Writes `count` saved palettes named "Palette 0" … to the saved-palette file.
+    void writeSavedPalettes(int count);
+
+    QTemporaryDir m_home;
+    std::shared_ptr<FakePasteboard> m_pasteboard = std::make_shared<FakePasteboard>();
+    std::shared_ptr<FakeInstaller> m_installer = std::make_shared<FakeInstaller>();
+    std::shared_ptr<FakeSampler> m_sampler = std::make_shared<FakeSampler>();
+};
+
+// Shows a top-level widget and waits until it is exposed and laid out.
+void showAndWait(QWidget* widget);
+// Runs the event loop for about `ms` milliseconds.
+void spin(int ms);
+// The widget below `root` with this object name and, when given, this accessible name.
+template <typename T = QWidget>
+T* find(const QWidget* root, const QString& objectName) {
+    T* found = root->findChild<T*>(objectName);
+    EXPECT_NE(found, nullptr) << objectName.toStdString();
+    return found;
+}
+QWidget* findByAccessibleName(const QWidget* root, const QString& name);
+
+} // namespace huewick::testing
