@@ -7,7 +7,8 @@ whose save said "Saved and installed Huewick.gpl" is in the file, the file alway
 save that fails says why and leaves the file as it was.
 
   concurrent   twenty saves at once, several rounds
-  killed       a thousand saves, each killed with SIGKILL at a random moment
+  stale-lock   a save after one that was killed holding the lock file
+  killed       a thousand saves, most killed with SIGKILL at a random moment
   full-disk    saves on a full 64 KiB tmpfs (needs mount; skipped where it is not allowed)
   unreadable   a file that cannot be read is kept aside by the next save
   read-only    saves into a folder that cannot be written
@@ -195,13 +196,17 @@ def case_concurrent(rounds, per_round):
     return case
 
 
-def lock_owner(path):
-    """The PID written in a QLockFile lock file, or None."""
+def lock_state(path):
+    """What a lock file holds: None when there is none, "empty", or the PID written in it."""
     try:
         with open(path, "rb") as f:
-            return int(f.readline().strip() or b"0")
-    except (OSError, ValueError):
+            first = f.readline().strip()
+    except OSError:
         return None
+    try:
+        return int(first) if first else "empty"
+    except ValueError:
+        return "unreadable"
 
 
 def case_killed(saves, seed):
@@ -216,8 +221,8 @@ def case_killed(saves, seed):
         succeeded, attempted = set(), set()
         timings = []
         finished = killed = printed_then_killed = 0
-        stale_locks = stale_lock_saves = stale_lock_saves_ok = 0
-        after_stale_lock = False
+        stale_locks = empty_locks = stale_lock_saves = stale_lock_saves_ok = 0
+        after_stale_lock = None
         longest_after_stale = 0.0
 
         def verify(label):
@@ -253,9 +258,15 @@ def case_killed(saves, seed):
             if p.returncode == -signal.SIGKILL:
                 killed += 1
                 printed_then_killed += SAVED in out
-                if lock_owner(lock) == p.pid:
+                state = lock_state(lock)
+                if state == p.pid:
                     stale_locks += 1
-                    after_stale_lock = True
+                    after_stale_lock = "its PID"
+                elif state == "empty" and after_stale_lock is None:
+                    empty_locks += 1
+                    after_stale_lock = "nothing in it"
+                elif state == "empty":
+                    empty_locks += 1
             else:
                 finished += 1
                 if timed:
@@ -263,12 +274,13 @@ def case_killed(saves, seed):
                 case.check(p.returncode == 0 and out.strip() == SAVED,
                            "save %d (%s) ran to the end but gave %d: %s%s"
                            % (i, c, p.returncode, (out + err).strip(),
-                              " (after a kill that left its lock file)" if after_stale_lock else ""))
+                              " (a killed save had left a lock file with %s)" % after_stale_lock
+                              if after_stale_lock else ""))
                 if after_stale_lock:
                     stale_lock_saves += 1
                     stale_lock_saves_ok += p.returncode == 0
                     longest_after_stale = max(longest_after_stale, elapsed)
-                    after_stale_lock = False
+                    after_stale_lock = None
             if SAVED in out:
                 succeeded.add(c)
             if (i + 1) % 100 == 0:
@@ -286,13 +298,41 @@ def case_killed(saves, seed):
             "%d ran to the end, %d were killed (%d of those after printing success); a save took %.0f ms at first, "
             "%.0f ms at the end" % (finished, killed, printed_then_killed, 1000 * timings[0], 1000 * timings[-1]),
             "%d saves said \"%s\"; the file holds %d palettes" % (len(succeeded), SAVED, len(palettes)),
-            "%d kills left their lock file behind; the %d saves that ran to the end right after one: %d succeeded "
-            "(slowest %.0f ms)" % (stale_locks, stale_lock_saves, stale_lock_saves_ok, 1000 * longest_after_stale),
+            "%d kills left their lock file behind with their PID, %d an empty one; the %d saves that ran to the end "
+            "right after one: %d succeeded (slowest %.0f ms)"
+            % (stale_locks, empty_locks, stale_lock_saves, stale_lock_saves_ok, 1000 * longest_after_stale),
             "files left beside the data by killed saves: %d%s"
             % (len(leftovers), (" (" + ", ".join(sorted(leftovers)[:5]) + ")") if leftovers else ""),
         ]
     finally:
         shutil.rmtree(root, ignore_errors=True)
+    return case
+
+
+def case_stale_lock():
+    case = Case("stale-lock", "a save with the lock file a killed save leaves behind: one naming a process that "
+                "is gone, and an empty one (killed between creating the lock file and writing its PID into it)")
+    gone = subprocess.Popen(["true"])
+    gone.wait()
+    host = os.uname().nodename
+    for label, content in [("a lock of a process that is gone", b"%d\nhuewick-cli\n%s\n" % (gone.pid, host.encode())),
+                           ("an empty lock file", b"")]:
+        root = scratch("stalelock")
+        try:
+            home = Home(root)
+            home.run("save", colour(1))
+            with open(home.file + ".lock", "wb") as f:
+                f.write(content)
+            started = time.monotonic()
+            r = home.run("save", colour(2))
+            took = time.monotonic() - started
+            case.notes.append("%s: exit %d after %.1f s, %r" % (label, r.returncode, took, (r.stdout + r.stderr).strip()))
+            case.check(r.returncode == 0 and r.stdout.strip() == SAVED, "%s: the save did not go through" % label)
+            rc, palettes, err = home.listed()
+            case.check(palettes is not None and len(palettes) == (2 if r.returncode == 0 else 1),
+                       "%s: the file does not hold what was saved: %s" % (label, err))
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
     return case
 
 
@@ -514,7 +554,7 @@ def main():
     global CLI
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--cli", required=True, help="the huewick-cli executable")
-    parser.add_argument("--case", action="append", choices=["concurrent", "killed", "full-disk", "unreadable",
+    parser.add_argument("--case", action="append", choices=["concurrent", "stale-lock", "killed", "full-disk", "unreadable",
                                                               "read-only"], help="run only this case (repeatable)")
     parser.add_argument("--saves", type=int, default=1000, help="saves in the killed case (default 1000)")
     parser.add_argument("--rounds", type=int, default=5, help="rounds of the concurrent case (default 5)")
@@ -527,6 +567,7 @@ def main():
 
     cases = {
         "concurrent": lambda: case_concurrent(args.rounds, 20),
+        "stale-lock": case_stale_lock,
         "killed": lambda: case_killed(args.saves, seed),
         "full-disk": case_full_disk,
         "unreadable": case_unreadable,
