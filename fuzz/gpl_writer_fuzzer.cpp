@@ -249,6 +249,7 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
     if (back.entries().size() > colors.size() || back.entries().empty())
         fail("the written file reads back to another number of colours", bytes,
              QString::number(back.entries().size()));
+    QFile::remove(g_target);
 }
 
 } // namespace
@@ -281,18 +282,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // One file of this process's own, on a tmpfs where there is one (QSaveFile syncs every write).
     const char* tmp = std::getenv("TMPDIR");
-    std::string base = QDir(QStringLiteral("/dev/shm")).exists() ? "/dev/shm" : (tmp ? tmp : "/tmp");
-    std::string pattern = base + "/huewick-gpl-fuzz-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        std::perror("gpl_writer_fuzzer: mkdtemp");
-        std::exit(1);
-    }
-    static std::string folder = pattern;
-    g_target = QString::fromStdString(folder) + QStringLiteral("/Huewick.gpl");
-    std::atexit([] {
-        QFile::remove(g_target);
-        rmdir(folder.c_str());
-    });
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                   : QString::fromLocal8Bit(tmp ? tmp : "/tmp");
+    g_target = base + QStringLiteral("/huewick-gpl-fuzz-%1.gpl").arg(getpid());
     return 0;
 }
