@@ -30,13 +30,21 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
       m_status(QStringLiteral("Click to copy \u00B7 drag to use")) {
     m_generated = m_generator.generate(initialColor);
+    if (!services.loadLater)
+        loadSavedPalettes();
+}
+
+void HuewickModel::loadSavedPalettes() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
     PalettePersistence::LoadResult loaded = m_persistence.load();
     m_fileSnapshot = loaded.snapshot;
     if (loaded.palettes) {
-        m_savedPalettes = std::move(*loaded.palettes);
+        setSavedPalettes(std::move(*loaded.palettes));
     } else {
         m_loadError = loaded.error;
-        m_status = QStringLiteral("Saved palettes could not be loaded");
+        setStatus(QStringLiteral("Saved palettes could not be loaded"));
     }
 }
 
@@ -110,6 +118,7 @@ void HuewickModel::install(const SavedPalette& palette) {
 }
 
 void HuewickModel::deletePalette(const SavedPalette& palette) {
+    loadSavedPalettes();
     const Uuid id = palette.id;
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [id](std::vector<SavedPalette>& list) {
         std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
@@ -125,6 +134,7 @@ void HuewickModel::deletePalette(const SavedPalette& palette) {
 }
 
 void HuewickModel::saveAndInstallCurrent() {
+    loadSavedPalettes();
     SavedPalette palette{randomUuid(), m_generated.sourceName, std::chrono::system_clock::now(), m_generated.source,
                          m_generated.exportColors()};
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [&palette](std::vector<SavedPalette>& list) {

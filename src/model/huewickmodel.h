@@ -32,9 +32,14 @@ public:
         std::shared_ptr<ColorListInstalling> installer;
         std::shared_ptr<PasteboardWriting> pasteboard;
         std::shared_ptr<ScreenColorSampling> sampler;
+        // When set, the constructor does not read the saved palettes: loadSavedPalettes() does,
+        // which the app calls once its first frame is on screen, so a large file never delays
+        // the panel. Commands that change the saved list read it first if that has not happened.
+        bool loadLater = false;
     };
 
-    // Generates the palette of `initialColor` and loads the saved palettes once.
+    // Generates the palette of `initialColor` and loads the saved palettes once (unless the
+    // services ask for that to happen later).
     HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent = nullptr);
     ~HuewickModel() override;
 
@@ -49,6 +54,9 @@ public:
     // Written by the workspace picker and by the footer's "Open System Colors".
     void setSelectedTab(WorkspaceTab tab);
     void setStatus(const QString& status);
+
+    // Reads the saved palettes, the first time it is called; does nothing after that.
+    void loadSavedPalettes();
 
     // Why the saved palettes could not be read at start (empty when they could); the status
     // only says that they could not.
@@ -102,6 +110,7 @@ private:
     std::optional<std::string> m_lastCopiedID;
     bool m_isSampling = false;
     bool m_animating = false;
+    bool m_loaded = false;
 
     PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
     QString m_loadError;

@@ -44,12 +44,11 @@ void JsonReader::fail(const std::string& what) const {
 }
 
 void JsonReader::skipSpace() {
-    while (!atEnd()) {
-        const char c = m_text[m_pos];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
-            return;
-        ++m_pos;
-    }
+    const char* p = m_text.data() + m_pos;
+    const char* end = m_text.data() + m_text.size();
+    while (p != end && (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r'))
+        ++p;
+    m_pos = static_cast<std::size_t>(p - m_text.data());
 }
 
 JsonReader::Kind JsonReader::peek() {

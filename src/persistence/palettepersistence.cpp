@@ -75,7 +75,7 @@ std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const Q
     if (!decoded.palettes)
         error = QStringLiteral("The saved palettes in %1 cannot be read: %2")
                     .arg(path, QString::fromStdString(decoded.error));
-    return decoded.palettes;
+    return std::move(decoded.palettes);
 }
 
 // Writes the bytes atomically: a temporary file beside the target, synced, then renamed over it.

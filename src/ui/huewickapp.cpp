@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -26,6 +27,38 @@ namespace {
 constexpr int kTrayPollMilliseconds = 250;
 constexpr int kTrayWaitMilliseconds = 10000;
 const char* const kDefaultSource = "#6E56CF";
+// Should a window never report a frame (a desktop that maps it but never exposes it), the saved
+// palettes are read after this long anyway.
+constexpr int kLoadFallbackMilliseconds = 400;
+
+// Reads the model's saved palettes right after the window's first frame is on screen, so that a
+// large file never holds the panel back.
+class LoadAfterFirstFrame : public QObject {
+public:
+    LoadAfterFirstFrame(QWidget* window, HuewickModel* model) : QObject(window), m_model(model) {
+        window->installEventFilter(this);
+        QTimer::singleShot(kLoadFallbackMilliseconds, this, [this] { load(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A top-level widget paints and flushes its frame while it handles UpdateRequest; the
+        // queued load runs once that is done.
+        if (event->type() == QEvent::UpdateRequest)
+            QTimer::singleShot(0, this, [this] { load(); });
+        return false;
+    }
+
+private:
+    void load() {
+        if (m_model)
+            m_model->loadSavedPalettes();
+        deleteLater();
+    }
+
+    QPointer<HuewickModel> m_model;
+};
+
 } // namespace
 
 HuewickApp::Options HuewickApp::parse(const QStringList& arguments) {
@@ -51,7 +84,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
     auto sampler = std::make_shared<ColorSamplerService>();
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
-                                    sampler};
+                                    sampler, /*loadLater=*/true};
     return new HuewickModel(*RGBAColor::fromHex(kDefaultSource), std::move(services), parent);
 }
 
@@ -139,6 +172,7 @@ PanelWindow* HuewickApp::panel() {
         m_panelModel = makeModel(this);
         m_panel = new PanelWindow(m_panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
                                                               : PanelWindow::Kind::trayPanel);
+        new LoadAfterFirstFrame(m_panel, m_panelModel);
         connect(m_panelModel, &HuewickModel::isSamplingChanged, this, [this] {
             if (!m_panelModel->isSampling() && m_showAfterSampling) {
                 m_showAfterSampling = false;
@@ -166,6 +200,7 @@ void HuewickApp::showPreview() {
     if (!m_preview) {
         m_previewModel = makeModel(this);
         m_preview = new PreviewWindow(m_previewModel);
+        new LoadAfterFirstFrame(m_preview, m_previewModel);
     }
     m_preview->present();
 }

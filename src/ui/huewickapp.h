@@ -39,7 +39,8 @@ public:
     // A later launch passed its arguments here: raise the panel (and the preview when asked).
     void activate(const QStringList& arguments);
 
-    // A model on the default saved-palette file with the desktop's services.
+    // A model on the default saved-palette file with the desktop's services; it reads the saved
+    // palettes once its window has shown its first frame.
     static HuewickModel* makeModel(QObject* parent);
 
     // Whether a tray host is there now, without letting Qt make its once-per-process decision:

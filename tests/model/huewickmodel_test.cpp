@@ -293,6 +293,35 @@ TEST_F(Model, AnAnswerAfterTheModelIsGoneIsIgnored) {
     sampler->pending[0]({SampleOutcome::picked, RGBAColor(1, 0, 0)}); // must not crash
 }
 
+TEST_F(Model, ALaterLoadReadsTheFileOnceAndCommandsReadItFirst) {
+    make()->saveAndInstallCurrent(); // one palette on disk
+    auto later = [&] {
+        return std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
+                                              HuewickModel::Services{PalettePersistence(path()), installer,
+                                                                     pasteboard, sampler, /*loadLater=*/true});
+    };
+    auto m = later();
+    EXPECT_TRUE(m->savedPalettes().empty());
+    int changes = 0;
+    QObject::connect(m.get(), &HuewickModel::savedPalettesChanged, [&] { ++changes; });
+    m->loadSavedPalettes();
+    m->loadSavedPalettes();
+    EXPECT_EQ(m->savedPalettes().size(), 1u);
+    EXPECT_EQ(changes, 1);
+
+    // A save before the load keeps what the file held.
+    auto early = later();
+    early->saveAndInstallCurrent();
+    EXPECT_EQ(early->savedPalettes().size(), 2u);
+    EXPECT_EQ(onDisk().size(), 2u);
+
+    writeFile("garbage");
+    auto broken = later();
+    EXPECT_EQ(broken->status(), "Click to copy \u00B7 drag to use");
+    broken->loadSavedPalettes();
+    EXPECT_EQ(broken->status(), "Saved palettes could not be loaded");
+}
+
 TEST_F(Model, SignalsFireOncePerActualChange) {
     auto m = make();
     int status = 0, tab = 0;
