@@ -1,5 +1,7 @@
 #include "model/huewickmodel.h"
 
+#include "color/cssformat.h"
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace huewick {
 namespace {
@@ -158,11 +161,26 @@ void HuewickModel::saveAndInstallCurrent() {
         setStatus(QStringLiteral("Saved, but install failed: ") + outcome.error);
 }
 
-void HuewickModel::copy(const NamedColor& color) {
+void HuewickModel::copy(const NamedColor& color) { copyWithText(color, color.color.hex()); }
+
+void HuewickModel::copyAs(const NamedColor& color, CopyFormat format) {
+    switch (format) {
+    case CopyFormat::hex:
+        return copyWithText(color, CssFormat::hex(color.color));
+    case CopyFormat::rgb:
+        return copyWithText(color, CssFormat::rgb(color.color));
+    case CopyFormat::hsl:
+        return copyWithText(color, CssFormat::hsl(color.color));
+    case CopyFormat::oklch:
+        return copyWithText(color, CssFormat::oklch(color.color));
+    }
+}
+
+void HuewickModel::copyWithText(const NamedColor& color, const std::string& copiedText) {
     if (m_pasteboard)
-        m_pasteboard->write(color);
+        m_pasteboard->write(color, copiedText);
     setLastCopiedID(color.id);
-    setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(color.color.hex()));
+    setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(copiedText));
 
     // The mark clears 0.95 s after this copy, unless another colour was copied meanwhile.
     // Qt's timers run on the monotonic clock.
@@ -178,6 +196,15 @@ void HuewickModel::copySource() {
 
 void HuewickModel::beginSampling() {
     QTimer::singleShot(0, this, [this] { sampleFromScreen(); });
+}
+
+void HuewickModel::beginSamplingToClipboard() {
+    QTimer::singleShot(0, this, [this] {
+        if (m_isSampling)
+            return;
+        m_copyPickedColor = true;
+        sampleFromScreen();
+    });
 }
 
 void HuewickModel::sampleFromScreen() {
@@ -198,6 +225,7 @@ void HuewickModel::sampleFromScreen() {
 
 void HuewickModel::finishSampling(const SampleResult& result) {
     setSampling(false);
+    const bool copyPicked = std::exchange(m_copyPickedColor, false);
     if (result.outcome == SampleOutcome::unavailable) {
         setStatus(QStringLiteral("Screen sampling is not available on this desktop"));
         return;
@@ -207,6 +235,9 @@ void HuewickModel::finishSampling(const SampleResult& result) {
         return;
     }
     apply(*result.color);
+    if (copyPicked && m_pasteboard)
+        m_pasteboard->write(NamedColor{"source", m_generated.sourceName, *result.color, std::nullopt},
+                            result.color->hex());
     setStatus(QStringLiteral("Sampled ") + text(m_generated.sourceName) + kDot + text(result.color->hex()));
 }
 

@@ -79,6 +79,15 @@ public:
     void beginSampling();
     void sampleFromScreen();
 
+    // The text forms a swatch's menu copies: "#6E56CF" (with alpha when below 1), "rgb(…)",
+    // "hsl(…)", "oklch(…)".
+    enum class CopyFormat { hex, rgb, hsl, oklch };
+    // Copies the colour with that text beside it; status "Copied <name> · <text>".
+    void copyAs(const NamedColor& color, CopyFormat format);
+
+    // A sampling whose picked colour also goes to the clipboard (the pick-and-copy shortcut).
+    void beginSamplingToClipboard();
+
     // The copy mark lasts this long after each copy.
     static constexpr int kCopyMarkMilliseconds = 950;
 
@@ -96,6 +105,7 @@ private:
     void setLastCopiedID(std::optional<std::string> id);
     void setSampling(bool sampling);
     void finishSampling(const SampleResult& result);
+    void copyWithText(const NamedColor& color, const std::string& text);
 
     PaletteGenerator m_generator;
     PalettePersistence m_persistence;
@@ -111,6 +121,7 @@ private:
     bool m_isSampling = false;
     bool m_animating = false;
     bool m_loaded = false;
+    bool m_copyPickedColor = false; // the running sampling also copies what it picks
 
     PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
     QString m_loadError;

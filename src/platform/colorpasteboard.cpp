@@ -10,23 +10,29 @@ namespace huewick {
 
 ColorPasteboard::ColorPasteboard(QClipboard* clipboard) : m_clipboard(clipboard) {}
 
-void ColorPasteboard::write(const NamedColor& color) {
-    write(color, m_clipboard);
+void ColorPasteboard::write(const NamedColor& color, const std::string& text) {
+    write(color, text, m_clipboard);
 }
 
 void ColorPasteboard::write(const NamedColor& color, QClipboard* clipboard) {
+    write(color, color.color.hex(), clipboard);
+}
+
+void ColorPasteboard::write(const NamedColor& color, const std::string& text, QClipboard* clipboard) {
     if (!clipboard)
         clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
     // setMimeData replaces every format that was there and takes ownership of the new data.
-    clipboard->setMimeData(mimeData(color), QClipboard::Clipboard);
+    clipboard->setMimeData(mimeData(color.color, text), QClipboard::Clipboard);
 }
 
-QMimeData* ColorPasteboard::mimeData(const RGBAColor& color) {
+QMimeData* ColorPasteboard::mimeData(const RGBAColor& color) { return mimeData(color, color.hex()); }
+
+QMimeData* ColorPasteboard::mimeData(const RGBAColor& color, const std::string& text) {
     auto* data = new QMimeData;
     data->setColorData(toQColor(color));
-    data->setText(QString::fromStdString(color.hex()));
+    data->setText(QString::fromStdString(text));
     return data;
 }
 

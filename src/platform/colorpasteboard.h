@@ -15,15 +15,19 @@ class ColorPasteboard : public PasteboardWriting {
     // Writes to `clipboard`, or to QGuiApplication::clipboard() when it is null.
     explicit ColorPasteboard(QClipboard* clipboard = nullptr);
 
-    void write(const NamedColor& color) override;
+    void write(const NamedColor& color, const std::string& text) override;
 
-    // Replaces what the clipboard held with the colour of `color`; its name, id and detail are not
-    // written. `clipboard` null means QGuiApplication::clipboard().
+    // Replaces what the clipboard held with the colour of `color` and its hex text (or `text`
+    // when given); its name, id and detail are not written. `clipboard` null means
+    // QGuiApplication::clipboard().
     static void write(const NamedColor& color, QClipboard* clipboard);
+    static void write(const NamedColor& color, const std::string& text, QClipboard* clipboard);
 
-    // A new payload (the caller owns it): the colour with its alpha, and the six-digit hex text.
+    // A new payload (the caller owns it): the colour with its alpha, and the six-digit hex text
+    // (or `text`).
     static QMimeData* mimeData(const RGBAColor& color);
     static QMimeData* mimeData(const NamedColor& color);
+    static QMimeData* mimeData(const RGBAColor& color, const std::string& text);
 
   private:
     QClipboard* m_clipboard;

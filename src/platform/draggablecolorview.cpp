@@ -4,6 +4,8 @@
 #include "platform/qcolorconversion.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -129,6 +131,33 @@ void DraggableColorView::mouseReleaseEvent(QMouseEvent* event) {
     setDown(false);
     if (event->button() == Qt::LeftButton && wasPressed && !dragged)
         click();
+}
+
+void DraggableColorView::setMenuActions(std::vector<MenuAction> actions) { m_menuActions = std::move(actions); }
+
+void DraggableColorView::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_menuActions.empty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // From the keyboard the menu opens over the swatch's middle, not where the pointer happens to be.
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center())
+                                                                      : event->globalPos();
+    showMenu(at);
+}
+
+void DraggableColorView::showMenu(const QPoint& globalPosition) {
+    QMenu menu(this);
+    for (const MenuAction& entry : m_menuActions)
+        menu.addAction(entry.first);
+    menu.setAccessibleName(accessibleName());
+    const QAction* chosen = menu.exec(globalPosition);
+    if (!chosen)
+        return;
+    const auto index = static_cast<std::size_t>(menu.actions().indexOf(const_cast<QAction*>(chosen)));
+    if (index < m_menuActions.size() && m_menuActions[index].second)
+        m_menuActions[index].second();
 }
 
 void DraggableColorView::keyPressEvent(QKeyEvent* event) {

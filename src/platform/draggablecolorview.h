@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QMouseEvent;
 
@@ -34,6 +36,12 @@ public:
     void setCornerRadius(double radius);
     void setOnClick(std::function<void()> onClick);
 
+    // The entries of the swatch's context menu (right click, or the Menu key when focused), in
+    // order; none: no menu.
+    using MenuAction = std::pair<QString, std::function<void()>>;
+    void setMenuActions(std::vector<MenuAction> actions);
+    const std::vector<MenuAction>& menuActions() const { return m_menuActions; }
+
     // A drag starts once the pointer is farther than this from the press, in points.
     static constexpr double kDragThreshold = 3.0;
 
@@ -46,6 +54,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // Shows the context menu at a global position and runs the chosen entry. Tests override it.
+    virtual void showMenu(const QPoint& globalPosition);
 
     // Runs the colour drag; returns when it ends. Tests override it to count drags.
     virtual void startColorDrag();
@@ -60,6 +72,7 @@ private:
     QString m_label;
     double m_cornerRadius;
     std::function<void()> m_onClick;
+    std::vector<MenuAction> m_menuActions;
     std::optional<QPointF> m_mouseDownLocation;
     bool m_didBeginDrag = false;
     bool m_keyboardFocus = false;

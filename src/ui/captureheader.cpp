@@ -1,5 +1,6 @@
 #include "ui/captureheader.h"
 
+#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
 #include "platform/draggablecolorview.h"
 #include "platform/nativecolorswatch.h"
@@ -34,6 +35,9 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
                                  [model] { model->copySource(); }}
                    .makeView(this);
     m_swatch->setObjectName(QStringLiteral("sourceSwatch"));
+    ui::setCopyMenu(m_swatch, model, [model] {
+        return NamedColor{"source", model->generated().sourceName, model->generated().source, std::nullopt};
+    });
     m_swatch->setFixedSize(kSwatchSide, kSwatchSide);
     auto* shadow = new QGraphicsDropShadowEffect(m_swatch);
     shadow->setBlurRadius(15);

@@ -1,5 +1,6 @@
 #include "ui/palettesectionview.h"
 
+#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
@@ -78,6 +79,7 @@ void PaletteSectionView::rebuildGrid() {
         auto* cell = new SwatchCell(color, m_compact, copied && *copied == color.id, nullptr, this);
         // The cell's colour is read at click time, so the binding survives palette updates.
         cell->setOnClick([model = m_model, cell] { model->copy(cell->namedColor()); });
+        ui::setCopyMenu(cell->swatch(), m_model, [cell] { return cell->namedColor(); });
         m_grid->addWidget(cell, int(i) / columns, int(i) % columns);
         m_cells.push_back(cell);
     }

@@ -1,5 +1,6 @@
 #include "ui/themesection.h"
 
+#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
@@ -81,11 +82,13 @@ void ThemeSection::rebuild() {
         for (std::size_t i = 0; i < m_palette.colors.size(); ++i) {
             auto* cell = new SwatchCell(m_palette.colors[i], true, false, nullptr, m_grid);
             // Re-keyed at click time: the copy carries the theme swatch key, not the bare role id.
-            cell->setOnClick([this, cell] {
-                NamedColor keyed = cell->namedColor();
-                keyed.id = swatchKey(m_palette, keyed);
-                m_model->copy(keyed);
-            });
+            auto keyed = [this, cell] {
+                NamedColor color = cell->namedColor();
+                color.id = swatchKey(m_palette, color);
+                return color;
+            };
+            cell->setOnClick([this, keyed] { m_model->copy(keyed()); });
+            ui::setCopyMenu(cell->swatch(), m_model, keyed);
             grid->addWidget(cell, int(i) / m_columns, int(i) % m_columns);
             m_cells.push_back(cell);
         }

@@ -15,7 +15,11 @@ namespace {
 
 struct FakePasteboard : PasteboardWriting {
     std::vector<NamedColor> written;
-    void write(const NamedColor& c) override { written.push_back(c); }
+    std::vector<std::string> texts;
+    void write(const NamedColor& c, const std::string& text) override {
+        written.push_back(c);
+        texts.push_back(text);
+    }
 };
 
 struct FakeInstaller : ColorListInstalling {
@@ -213,6 +217,7 @@ TEST_F(Model, CopyWritesThePasteboardAndTheMarkClearsAfterTheCopy) {
     EXPECT_EQ(m->lastCopiedID(), a.id);
     ASSERT_EQ(pasteboard->written.size(), 1u);
     EXPECT_EQ(pasteboard->written[0], a);
+    EXPECT_EQ(pasteboard->texts[0], "#F4F4FF");
     spin(300);
     m->copy(b); // the mark moves to B at once
     EXPECT_EQ(m->lastCopiedID(), b.id);
@@ -272,6 +277,52 @@ TEST_F(Model, SamplingOutcomes) {
         EXPECT_EQ(m->generated().sourceName, c.sourceName);
         EXPECT_EQ(m->selectedTab(), c.result.outcome == SampleOutcome::picked ? WorkspaceTab::studio
                                                                                  : WorkspaceTab::saved);
+    }
+}
+
+TEST_F(Model, CopyAsPutsTheCssTextBesideTheColor) {
+    auto m = make();
+    const NamedColor base = m->generated().harmonySections[0].colors[0];
+    struct {
+        HuewickModel::CopyFormat format;
+        const char* text;
+    } cases[] = {{HuewickModel::CopyFormat::hex, "#6E56CF"},
+                 {HuewickModel::CopyFormat::rgb, "rgb(110 86 207)"},
+                 {HuewickModel::CopyFormat::hsl, "hsl(252 56% 57%)"},
+                 {HuewickModel::CopyFormat::oklch, "oklch(54.2% 0.179 288)"}};
+    for (auto& c : cases) {
+        m->copyAs(base, c.format);
+        EXPECT_EQ(pasteboard->texts.back(), c.text);
+        EXPECT_EQ(pasteboard->written.back(), base);
+        EXPECT_EQ(m->status(), QString("Copied Base \u00B7 ") + c.text);
+        EXPECT_EQ(m->lastCopiedID(), base.id);
+    }
+}
+
+TEST_F(Model, SamplingToTheClipboardCopiesOnlyAPickedColor) {
+    for (SampleOutcome outcome : {SampleOutcome::cancelled, SampleOutcome::picked}) {
+        sampler->pending.clear();
+        pasteboard->texts.clear();
+        auto m = make();
+        m->beginSamplingToClipboard();
+        spin(20);
+        ASSERT_EQ(sampler->pending.size(), 1u);
+        sampler->pending[0]({outcome, outcome == SampleOutcome::picked ? std::optional(RGBAColor(1, 0, 0))
+                                                                        : std::nullopt});
+        if (outcome == SampleOutcome::picked) {
+            EXPECT_EQ(pasteboard->texts, std::vector<std::string>{"#FF0000"});
+            EXPECT_EQ(m->status(), "Sampled Vivid Coral \u00B7 #FF0000");
+            EXPECT_EQ(m->generated().sourceName, "Vivid Coral");
+        } else {
+            EXPECT_TRUE(pasteboard->texts.empty());
+            EXPECT_EQ(m->status(), "Sampling cancelled");
+        }
+        // The next ordinary sampling does not copy.
+        m->beginSampling();
+        spin(20);
+        ASSERT_EQ(sampler->pending.size(), 2u);
+        sampler->pending[1]({SampleOutcome::picked, RGBAColor(0, 0, 1)});
+        EXPECT_EQ(pasteboard->texts.size(), outcome == SampleOutcome::picked ? 1u : 0u);
     }
 }
 

@@ -54,8 +54,19 @@ TEST_P(Pasteboard, StaticWriteReplacesTheClipboardWithColorAndHexText) {
 
 TEST_P(Pasteboard, WriterGivenToTheModelWritesTheDefaultClipboard) {
     std::unique_ptr<huewick::PasteboardWriting> writer = std::make_unique<ColorPasteboard>();
-    writer->write(NamedColor{"id", "Name", GetParam().color, std::nullopt});
+    writer->write(NamedColor{"id", "Name", GetParam().color, std::nullopt}, GetParam().color.hex());
     expectColorAndTextOnly(GetParam());
+}
+
+TEST(PasteboardText, ACssFormCanStandInForTheHexText) {
+    huewick::test::app();
+    ColorPasteboard writer;
+    writer.write(NamedColor{"id", "Name", RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0), std::nullopt},
+                 "oklch(54.2% 0.179 288)");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), "oklch(54.2% 0.179 288)");
+    EXPECT_EQ(qvariant_cast<QColor>(data->colorData()).name(), "#6e56cf");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pasteboard,

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -21,7 +22,14 @@ public:
     int drags = 0;
     Qt::CursorShape cursorDuringDrag = Qt::ArrowCursor;
 
+    int menus = 0;
+    QPoint menuAt;
+
 protected:
+    void showMenu(const QPoint& at) override {
+        ++menus;
+        menuAt = at;
+    }
     void startColorDrag() override {
         ++drags;
         if (QCursor* cursor = QApplication::overrideCursor())
@@ -162,3 +170,31 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+TEST(DraggableColorViewMenu, RightClickOrTheMenuKeyOpensTheMenuAndNeverClicks) {
+    Fixture f;
+    f.swatch.show();
+    // Without entries there is no menu.
+    QContextMenuEvent none(QContextMenuEvent::Mouse, QPoint(5, 5), f.swatch.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&f.swatch, &none);
+    EXPECT_EQ(f.swatch.menus, 0);
+
+    int chosen = 0;
+    f.swatch.setMenuActions({{QStringLiteral("Copy Hex"), [&] { ++chosen; }}});
+    f.send(QEvent::MouseButtonPress, QPointF(5, 5), Qt::RightButton, Qt::RightButton);
+    f.send(QEvent::MouseButtonRelease, QPointF(5, 5), Qt::RightButton, Qt::NoButton);
+    QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(5, 5), f.swatch.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&f.swatch, &mouse);
+    EXPECT_EQ(f.swatch.menus, 1);
+    EXPECT_EQ(f.swatch.menuAt, f.swatch.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(&f.swatch, &key);
+    EXPECT_EQ(f.swatch.menus, 2);
+    EXPECT_EQ(f.swatch.menuAt, f.swatch.mapToGlobal(f.swatch.rect().center()));
+    EXPECT_EQ(f.clicks, 0);
+    EXPECT_EQ(chosen, 0);
+}
+
+} // namespace

@@ -337,3 +337,33 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
 }
 
 } // namespace
+
+namespace {
+
+// Every swatch of the panel has the four copy entries; choosing one copies that text.
+TEST_F(Panel, SwatchMenusCopyTheCssForms) {
+    view();
+    DraggableColorView* header = view()->header()->sourceSwatch();
+    std::vector<QString> titles;
+    for (const auto& entry : header->menuActions())
+        titles.push_back(entry.first);
+    EXPECT_EQ(titles, (std::vector<QString>{"Copy Hex", "Copy RGB", "Copy HSL", "Copy OKLCH"}));
+
+    header->menuActions()[3].second();
+    EXPECT_EQ(m_pasteboard->texts.back(), "oklch(54.2% 0.179 288)");
+    EXPECT_EQ(m_model->status(), "Copied Violet \u00B7 oklch(54.2% 0.179 288)");
+    EXPECT_TRUE(headerMarkShown());
+
+    const QList<SwatchCell*> cells = view()->findChildren<SwatchCell*>();
+    ASSERT_FALSE(cells.empty());
+    for (SwatchCell* cell : cells)
+        EXPECT_EQ(cell->swatch()->menuActions().size(), 4u) << cell->namedColor().id;
+    SwatchCell* complement = cells[1];
+    complement->swatch()->menuActions()[1].second();
+    EXPECT_EQ(m_pasteboard->texts.back(), "rgb(118 115 0)");
+    EXPECT_EQ(m_model->status(), "Copied Complement \u00B7 rgb(118 115 0)");
+    spin(20);
+    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{complement});
+}
+
+} // namespace

@@ -15,7 +15,11 @@ namespace huewick::testing {
 
 struct FakePasteboard : PasteboardWriting {
     std::vector<NamedColor> written;
-    void write(const NamedColor& color) override { written.push_back(color); }
+    void write(const NamedColor& color, const std::string& text) override {
+        written.push_back(color);
+        texts.push_back(text);
+    }
+    std::vector<std::string> texts;
 };
 
 struct FakeInstaller : ColorListInstalling {

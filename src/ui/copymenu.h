@@ -1,0 +1,19 @@
+#pragma once
+
+#include "palette/namedcolor.h"
+
+#include <functional>
+
+namespace huewick {
+
+class DraggableColorView;
+class HuewickModel;
+
+namespace ui {
+
+// Gives a swatch its context menu: "Copy Hex", "Copy RGB", "Copy HSL", "Copy OKLCH". `current`
+// gives the colour at the moment an entry is chosen, so the menu follows palette updates.
+void setCopyMenu(DraggableColorView* swatch, HuewickModel* model, std::function<NamedColor()> current);
+
+} // namespace ui
+} // namespace huewick
