@@ -68,6 +68,8 @@ HuewickApp::Options HuewickApp::parse(const QStringList& arguments) {
             options.previewWindow = true;
         else if (arguments[i] == QLatin1String("--autostart"))
             options.autostart = true;
+        else if (arguments[i] == QLatin1String("--sample"))
+            options.sample = true;
     }
     return options;
 }
@@ -120,6 +122,8 @@ void HuewickApp::start() {
         waitForTray();
     else
         startTray();
+    if (m_options.sample)
+        sampleToClipboard();
 }
 
 void HuewickApp::waitForTray() {
@@ -196,6 +200,12 @@ void HuewickApp::sampleFromMenu() {
     m_panelModel->beginSampling();
 }
 
+void HuewickApp::sampleToClipboard() {
+    panel();
+    // The picked colour becomes the panel's source and goes to the clipboard; nothing opens.
+    m_panelModel->beginSamplingToClipboard();
+}
+
 void HuewickApp::showPreview() {
     if (!m_preview) {
         m_previewModel = makeModel(this);
@@ -207,7 +217,9 @@ void HuewickApp::showPreview() {
 
 void HuewickApp::activate(const QStringList& arguments) {
     const Options options = parse(arguments);
-    if (options.previewWindow)
+    if (options.sample)
+        sampleToClipboard();
+    else if (options.previewWindow)
         showPreview();
     else
         showPanel();

@@ -24,6 +24,7 @@ public:
         bool previewWindow = false; // "--preview-window"
         bool autostart = false;     // "--autostart": wait for the tray to appear first
         bool openPanel = false;     // show the panel at once (started from a terminal)
+        bool sample = false;        // "--sample": pick a colour and copy it, without opening anything
     };
 
     // Exact matches only: "--preview-window=1" or "--Preview-Window" are not the switch.
@@ -54,6 +55,7 @@ private:
     void showPanel();
     void togglePanel();
     void sampleFromMenu();
+    void sampleToClipboard();
     void showPreview();
 
     Options m_options;

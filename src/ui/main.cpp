@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
 
     huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.
-    options.openPanel = isatty(STDIN_FILENO) && !options.previewWindow && !options.autostart;
+    options.openPanel = isatty(STDIN_FILENO) && !options.previewWindow && !options.autostart && !options.sample;
     huewick::HuewickApp shell(options);
     QObject::connect(&guard, &huewick::InstanceGuard::activationRequested, &shell, &huewick::HuewickApp::activate);
     shell.start();

@@ -46,6 +46,7 @@ TEST(HuewickAppOptions, OnlyExactSwitchesCount) {
         QStringList arguments;
         bool preview;
         bool autostart;
+        bool sample = false;
     };
     const std::vector<Case> cases{
         {{"huewick"}, false, false},
@@ -55,11 +56,14 @@ TEST(HuewickAppOptions, OnlyExactSwitchesCount) {
         {{"huewick", "--Preview-Window"}, false, false},
         {{"--preview-window"}, false, false}, // the program name is not an argument
         {{"huewick", "x", "--preview-window", "--autostart"}, true, true},
+        {{"huewick", "--sample"}, false, false, true},
+        {{"huewick", "--sample=1"}, false, false, false},
     };
     for (const Case& c : cases) {
         const auto options = HuewickApp::parse(c.arguments);
         EXPECT_EQ(options.previewWindow, c.preview) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(options.autostart, c.autostart) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.sample, c.sample) << c.arguments.join(' ').toStdString();
     }
 }
 
