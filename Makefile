@@ -44,12 +44,11 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_af
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(CURDIR)/$(FUZZ_BUILD) fuzz/run-fuzzers
 
-$(ASAN_BUILD)/build.ninja: | deps
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer. Configured on every
+# run, so that layers and test folders added since the last run are picked up.
+test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEWICK_SANITIZE=ON \
 		-DHUEWICK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
-
-# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-asan: $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
