@@ -258,15 +258,14 @@ def case_killed(saves, seed):
             if p.returncode == -signal.SIGKILL:
                 killed += 1
                 printed_then_killed += SAVED in out
+                # What the next save that runs to the end meets: the lock file the last kill left.
                 state = lock_state(lock)
                 if state == p.pid:
                     stale_locks += 1
                     after_stale_lock = "its PID"
-                elif state == "empty" and after_stale_lock is None:
-                    empty_locks += 1
-                    after_stale_lock = "nothing in it"
                 elif state == "empty":
                     empty_locks += 1
+                    after_stale_lock = "nothing in it"
             else:
                 finished += 1
                 if timed:
