@@ -121,8 +121,10 @@ void HuewickModel::install(const SavedPalette& palette) {
 }
 
 void HuewickModel::deletePalette(const SavedPalette& palette) {
-    loadSavedPalettes();
+    // `palette` may be an element of the list this replaces: keep what is needed of it first.
     const Uuid id = palette.id;
+    const QString name = text(palette.name);
+    loadSavedPalettes();
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [id](std::vector<SavedPalette>& list) {
         std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
     });
@@ -133,12 +135,12 @@ void HuewickModel::deletePalette(const SavedPalette& palette) {
     }
     m_fileSnapshot = result.snapshot;
     setSavedPalettes(std::move(*result.palettes));
-    setStatus(QStringLiteral("Deleted ") + text(palette.name));
+    setStatus(QStringLiteral("Deleted ") + name);
 }
 
 void HuewickModel::saveAndInstallCurrent() {
     loadSavedPalettes();
-    SavedPalette palette{randomUuid(), m_generated.sourceName, std::chrono::system_clock::now(), m_generated.source,
+    SavedPalette palette{randomUuid(), m_generated.sourceName, currentTimestamp(), m_generated.source,
                          m_generated.exportColors()};
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [&palette](std::vector<SavedPalette>& list) {
         list.insert(list.begin(), palette);

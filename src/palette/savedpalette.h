@@ -9,7 +9,14 @@
 
 namespace huewick {
 
-using Timestamp = std::chrono::system_clock::time_point;
+// A moment in UTC, to the microsecond: this covers every date the file can hold (years 0000 to
+// 9999), which nanoseconds (about 1678 to 2262) would not.
+using Timestamp = std::chrono::sys_time<std::chrono::microseconds>;
+
+// The current time as a Timestamp.
+inline Timestamp currentTimestamp() {
+    return std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
+}
 
 // A palette the user saved; identified by `id`.
 struct SavedPalette {

@@ -512,8 +512,9 @@ std::optional<Timestamp> parseDate(std::string_view t) {
         return std::nullopt;
     const long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
                            hour * 3600LL + minute * 60LL + second - offsetSeconds;
-    return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(secs) +
-                                                                     std::chrono::nanoseconds(nanos)));
+    // In microseconds throughout: nanoseconds since 1970 overflow after the year 2262.
+    return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(secs)) +
+                     std::chrono::microseconds(nanos / 1000));
 }
 
 Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes) {

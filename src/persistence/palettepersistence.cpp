@@ -7,23 +7,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string_view>
 #include <system_error>
 
 namespace huewick {
 namespace {
 
-// How long a writer waits for another one to finish its save.
-constexpr int kLockTimeoutMs = 10000;
+// How long a writer waits for others to finish their saves.
+constexpr int kLockTimeoutMs = 20000;
 
 QString systemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -78,19 +82,111 @@ std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const Q
     return std::move(decoded.palettes);
 }
 
-// Writes the bytes atomically: a temporary file beside the target, synced, then renamed over it.
+QString writeError(const QString& path, int error) {
+    return QStringLiteral("Could not write %1: %2").arg(path, systemMessage(error));
+}
+
+// The temporary files a save writes beside the target before renaming them over it.
+QString temporaryPrefix(const QString& path) { return path + QStringLiteral(".saving-"); }
+
+// Writes the bytes atomically: a temporary file beside the target, synced to the disk, then
+// renamed over it (and the folder synced, so the rename survives a power cut). On any failure
+// the target is untouched and the reason is the system's own ("No space left on device").
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("Could not write %1: %2").arg(path, reason);
+    const QByteArray temporary =
+        QFile::encodeName(temporaryPrefix(path) + QString::number(QCoreApplication::applicationPid()));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return writeError(path, errno);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
     }
-    if (!file.commit())
-        return QStringLiteral("Could not write %1: %2").arg(path, file.errorString());
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    }
+    const int dir = ::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
+}
+
+// Temporary files that a killed writer left behind. Only the lock holder writes them, so under
+// the lock every one of them is garbage.
+void removeLeftoverTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QStringLiteral(".saving-");
+    QDir dir = info.absoluteDir();
+    for (const QString& name : dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
+        dir.remove(name);
+}
+
+// Why a file cannot be made in this folder, in the system's words (for a failed lock, whose own
+// error does not say).
+QString folderWriteProblem(const QString& folder) {
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.huewick-write-test-") +
+                                               QString::number(QCoreApplication::applicationPid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return systemMessage(errno);
+    const char byte = 0;
+    int error = 0;
+    if (::write(fd, &byte, 1) != 1 || ::fsync(fd) != 0)
+        error = errno ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error ? systemMessage(error) : QString();
+}
+
+// Takes the lock beside the file. Writers that wait all retry at random short intervals, so that
+// twenty at once take turns instead of retrying in step; a lock file left empty by a writer that
+// was killed before it could write its process id is taken over after a second.
+QString takeLock(QLockFile& lock, const QString& path) {
+    lock.setStaleLockTime(30000);
+    QElapsedTimer waited;
+    waited.start();
+    std::minstd_rand random(static_cast<unsigned>(QCoreApplication::applicationPid()) ^
+                            static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
+    std::uniform_int_distribution<int> pause(2, 25);
+    const QString lockPath = path + QStringLiteral(".lock");
+    for (;;) {
+        if (lock.tryLock(0))
+            return {};
+        if (lock.error() != QLockFile::LockFailedError) {
+            const QString folder = folderOf(path);
+            const QString reason = folderWriteProblem(folder);
+            return QStringLiteral("Could not write in folder %1: %2")
+                .arg(folder, reason.isEmpty() ? QStringLiteral("cannot create %1").arg(lockPath) : reason);
+        }
+        // removeStaleLockFile() takes the file's own system lock first, so it never removes the
+        // lock of a writer that is alive.
+        const QFileInfo info(lockPath);
+        if (info.exists() && info.size() == 0 && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+            lock.removeStaleLockFile();
+        if (waited.elapsed() > kLockTimeoutMs)
+            return QStringLiteral("Another program is still saving %1; try again").arg(path);
+        QThread::msleep(static_cast<unsigned long>(pause(random)));
+    }
 }
 
 QString encodeList(const std::vector<SavedPalette>& palettes, QByteArray& bytes) {
@@ -169,21 +265,11 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
     }
 
     QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(kLockTimeoutMs)) {
-        switch (lock.error()) {
-        case QLockFile::LockFailedError:
-            result.error = QStringLiteral("Another program is still saving %1; try again").arg(m_path);
-            break;
-        case QLockFile::PermissionError:
-            result.error = QStringLiteral("Could not write in folder %1: %2").arg(folder, systemMessage(EACCES));
-            break;
-        default:
-            result.error = QStringLiteral("Could not lock %1.lock").arg(m_path);
-            break;
-        }
+    if (QString error = takeLock(lock, m_path); !error.isEmpty()) {
+        result.error = error;
         return result;
     }
+    removeLeftoverTemporaries(m_path);
 
     const FileBytes file = readFile(m_path);
     if (!file.error.isEmpty()) {

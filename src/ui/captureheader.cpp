@@ -114,8 +114,12 @@ void CaptureHeader::refreshSource() {
     QColor glow = toQColor(generated.source);
     glow.setAlphaF(0.18f * glow.alphaF());
     static_cast<QGraphicsDropShadowEffect*>(m_swatch->graphicsEffect())->setColor(glow);
-    m_name->setText(QString::fromStdString(generated.sourceName));
-    m_hex->setText(hex);
+    // Inside an animated update (a new palette) the name fades into the new one and the hex
+    // digits roll upwards; otherwise they switch at once.
+    using Transition = ui::TextLabel::ContentTransition;
+    const bool animated = m_model->isAnimatingChange() && isVisible();
+    m_name->setText(QString::fromStdString(generated.sourceName), animated ? Transition::interpolate : Transition::none);
+    m_hex->setText(hex, animated ? Transition::numericText : Transition::none);
     m_mark->setColor(ui::readableOn(generated.source));
     m_copy->setToolTip(QStringLiteral("Copy ") + hex);
     m_copy->setAccessibleName(QStringLiteral("Copy ") + hex);

@@ -88,7 +88,7 @@ void PaletteSectionView::rebuildGrid() {
 void PaletteSectionView::updateMarks() {
     const auto& copied = m_model->lastCopiedID();
     for (SwatchCell* cell : m_cells)
-        cell->setCopied(copied && *copied == cell->namedColor().id);
+        cell->setCopied(copied && *copied == cell->namedColor().id, m_model->isAnimatingChange());
 }
 
 } // namespace huewick

@@ -93,16 +93,28 @@ void PanelButton::leaveEvent(QEvent* event) {
     QPushButton::leaveEvent(event);
 }
 
+QString PanelButton::displayedText() const {
+    if (text().isEmpty())
+        return {};
+    const QFontMetricsF metrics(font());
+    const double symbol = icon().isNull() ? 0 : iconSize().width() + kIconGap;
+    // The padding gives way before the title does: cut only what cannot fit in the whole button.
+    const double room = width() - symbol - 2;
+    if (metrics.horizontalAdvance(text()) <= room)
+        return text();
+    return metrics.elidedText(text(), Qt::ElideRight, std::max(0.0, room - 2.0 * kPaddingX));
+}
+
 QSize PanelButton::sizeHint() const {
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     int width = 2 * kPaddingX;
     if (!text().isEmpty())
-        width += metrics.horizontalAdvance(text()) + 2; // advances are fractional; never elide at rest
+        width += int(std::ceil(metrics.horizontalAdvance(text()))) + 2; // advances are fractional
     if (!icon().isNull())
         width += iconSize().width() + (text().isEmpty() ? 0 : kIconGap);
     if (text().isEmpty())
         width = std::max(kHeight, iconSize().width() + 14);
-    return {width, std::max(kHeight, metrics.height() + 10)};
+    return {width, std::max(kHeight, int(std::ceil(metrics.height())) + 10)};
 }
 
 QSize PanelButton::minimumSizeHint() const {
@@ -170,14 +182,13 @@ void PanelButton::paintEvent(QPaintEvent*) {
     QColor ink = textColor();
     if (!enabled)
         ink.setAlphaF(ink.alphaF() * 0.45f);
-    const QFontMetrics metrics(font());
+    const QFontMetricsF metrics(font());
     const bool hasIcon = !icon().isNull();
     const int iconWidth = hasIcon ? iconSize().width() : 0;
-    const int available = width() - 2 * kPaddingX - (hasIcon && !text().isEmpty() ? iconWidth + kIconGap : iconWidth);
-    const QString shown = metrics.elidedText(this->text(), Qt::ElideRight, std::max(0, available));
-    const int contentWidth = iconWidth + (shown.isEmpty() ? 0 : metrics.horizontalAdvance(shown)) +
-                             (hasIcon && !shown.isEmpty() ? kIconGap : 0);
-    double x = (width() - contentWidth) / 2.0;
+    const QString shown = displayedText();
+    const double contentWidth = iconWidth + (shown.isEmpty() ? 0 : metrics.horizontalAdvance(shown)) +
+                                (hasIcon && !shown.isEmpty() ? kIconGap : 0);
+    double x = std::max(0.0, (width() - contentWidth) / 2.0);
     if (hasIcon) {
         const QSize side = iconSize();
         const QPixmap pixmap = SymbolIcon::pixmap(m_symbol, side, ink, devicePixelRatioF());

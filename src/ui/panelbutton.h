@@ -22,6 +22,9 @@ public:
     // The symbol shown before the text (one of ours).
     void setSymbol(const QString& name);
 
+    // The title as painted: the whole text whenever it fits in the button, else cut with "…".
+    QString displayedText() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

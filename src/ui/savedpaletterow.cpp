@@ -38,8 +38,9 @@ SavedPaletteRow::SavedPaletteRow(const SavedPalette& palette, std::function<void
     layout->setContentsMargins(18, 18, 18, 18);
     layout->setSpacing(11);
 
+    // The top line's children (texts, space, Use, Install, delete) all keep the style's default
+    // spacing; the buttons sit in a nested row that inherits it.
     auto* top = new QHBoxLayout;
-    top->setSpacing(6);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_name = new ui::TextLabel(QString(), this);
@@ -69,7 +70,6 @@ SavedPaletteRow::SavedPaletteRow(const SavedPalette& palette, std::function<void
     const int buttonBaseline = (m_use->sizeHint().height() - buttonMetrics.height()) / 2 + buttonMetrics.ascent();
     const int shift = nameMetrics.ascent() - buttonBaseline;
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
     buttons->setContentsMargins(0, std::max(0, shift), 0, 0);
     if (shift < 0)
         texts->setContentsMargins(0, -shift, 0, 0);

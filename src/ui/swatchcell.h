@@ -26,8 +26,9 @@ public:
 
     void setNamedColor(const NamedColor& namedColor);
     void setOnClick(std::function<void()> onClick);
-    // Moves the check mark onto or off this cell; `animated` plays its scale-and-fade.
-    void setCopied(bool copied, bool animated = true);
+    // Moves the check mark onto or off this cell; `animated` plays its scale-and-fade (the
+    // sections ask for it only inside an animated update of the model).
+    void setCopied(bool copied, bool animated);
 
     const NamedColor& namedColor() const { return m_namedColor; }
     bool isCopied() const { return m_isCopied; }

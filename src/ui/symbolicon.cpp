@@ -8,6 +8,8 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace huewick::ui {
 
@@ -15,11 +17,11 @@ namespace {
 
 QSvgRenderer* renderer(const QString& name) {
     // One renderer per symbol for the life of the process; each holds a parsed 16×16 drawing.
-    static QHash<QString, QSvgRenderer*> renderers;
-    auto it = renderers.find(name);
-    if (it == renderers.end())
-        it = renderers.insert(name, new QSvgRenderer(QStringLiteral(":/icons/%1.svg").arg(name)));
-    return it.value();
+    static std::unordered_map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    std::unique_ptr<QSvgRenderer>& slot = renderers[name];
+    if (!slot)
+        slot = std::make_unique<QSvgRenderer>(QStringLiteral(":/icons/%1.svg").arg(name));
+    return slot.get();
 }
 
 QImage mask(const QString& name, QSize pixels) {

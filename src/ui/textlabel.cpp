@@ -4,6 +4,12 @@
 
 #include <QFontInfo>
 #include <QPainter>
+#include <QRegion>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace huewick::ui {
 
@@ -15,6 +21,39 @@ TextLabel::TextLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setText(text);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void TextLabel::setText(const QString& newText, ContentTransition transition) {
+    const QString old = text();
+    if (old == newText)
+        return;
+    QLabel::setText(newText);
+    if (transition == ContentTransition::none || wordWrap()) {
+        if (m_animation)
+            m_animation->stop();
+        m_progress = 1;
+        return;
+    }
+    m_previousText = old;
+    m_transition = transition;
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setStartValue(0.0);
+        m_animation->setEndValue(1.0);
+        m_animation->setDuration(kTransitionMilliseconds);
+        m_animation->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_progress = value.toDouble();
+            update();
+        });
+    }
+    m_animation->stop();
+    m_progress = 0;
+    m_animation->start();
+}
+
+bool TextLabel::isTransitioning() const {
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
 }
 
 void TextLabel::setLevel(Level level) {
@@ -81,8 +120,67 @@ void TextLabel::paintEvent(QPaintEvent*) {
         painter.drawText(area, int(alignment()) | Qt::TextWordWrap, text());
         return;
     }
-    const QString shown = painter.fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    painter.drawText(area, int(alignment() & ~Qt::AlignJustify) | Qt::TextSingleLine, shown);
+    paintLine(painter, area);
+}
+
+void TextLabel::paintLine(QPainter& painter, const QRect& area) {
+    const int flags = int(alignment() & ~Qt::AlignJustify) | Qt::TextSingleLine;
+    const QFontMetrics metrics = painter.fontMetrics();
+    auto draw = [&](const QString& string, double opacity) {
+        painter.setOpacity(opacity);
+        painter.drawText(area, flags, metrics.elidedText(string, Qt::ElideRight, area.width()));
+    };
+    const double p = std::clamp(m_progress, 0.0, 1.0);
+    if (!isTransitioning() || m_transition == ContentTransition::none) {
+        draw(text(), 1);
+        return;
+    }
+    const QString& now = text();
+    const QString& before = m_previousText;
+    const bool rolls = m_transition == ContentTransition::numericText && now.size() == before.size() &&
+                       metrics.horizontalAdvance(now) <= area.width() &&
+                       metrics.horizontalAdvance(before) <= area.width();
+    if (!rolls) {
+        draw(before, 1 - p);
+        draw(now, p);
+        return;
+    }
+    // The unchanged characters are the new text itself, drawn whole with the changed ones cut
+    // out; each changed character rolls in its own cell by most of a line.
+    const QFontMetricsF exact(painter.font());
+    const double travel = exact.height() * 0.6;
+    const int cellFlags = int(Qt::AlignLeft | (alignment() & Qt::AlignVertical_Mask)) | Qt::TextSingleLine;
+    QRegion still(rect());
+    std::vector<std::pair<QRectF, qsizetype>> changed;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (now.at(i) == before.at(i))
+            continue;
+        const double left = area.left() + exact.horizontalAdvance(now.left(i));
+        const double right = area.left() + exact.horizontalAdvance(now.left(i + 1));
+        const QRectF cell(left, area.top(), right - left, area.height());
+        changed.emplace_back(cell, i);
+        still -= QRect(QPoint(int(std::floor(left)), 0), QPoint(int(std::ceil(right)) - 1, height()));
+    }
+    painter.save();
+    painter.setClipRegion(still);
+    draw(now, 1);
+    painter.restore();
+    painter.save();
+    painter.setClipRect(rect());
+    for (const auto& [cell, i] : changed) {
+        // A little room on both sides, so antialiased edges are not cut.
+        const QRectF box = cell.adjusted(-1, 0, 1, 0);
+        const QRectF glyph(cell.left(), cell.top(), cell.width() + 2, cell.height());
+        painter.save();
+        painter.setClipRect(box);
+        painter.setOpacity(1 - p);
+        painter.drawText(glyph.translated(0, -travel * p), cellFlags, QString(before.at(i)));
+        painter.setOpacity(p);
+        painter.drawText(glyph.translated(0, travel * (1 - p)), cellFlags, QString(now.at(i)));
+        painter.restore();
+    }
+    painter.restore();
+    painter.setOpacity(1);
 }
 
 } // namespace huewick::ui

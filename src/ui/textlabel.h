@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+class QVariantAnimation;
+
 namespace huewick::ui {
 
 // A plain-text label in one of the text levels, cut to one line with an ellipsis (or wrapped and
@@ -14,7 +16,19 @@ class TextLabel : public QLabel {
     Q_OBJECT
 
 public:
+    // How a new text replaces the old one: at once; the old text fading into the new; or, for
+    // digits, each changed character rolling up (the old one leaves upwards, the new one comes up
+    // from below), as a number counting upwards. Unchanged characters stay put.
+    enum class ContentTransition { none, interpolate, numericText };
+
     explicit TextLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    // Sets the text (at once, for screen readers too) and plays `transition` from the old one.
+    void setText(const QString& text, ContentTransition transition);
+    using QLabel::setText;
+    // True while a content transition plays; the text before it began.
+    bool isTransitioning() const;
+    const QString& previousText() const { return m_previousText; }
 
     void setLevel(Level level);
     // A fixed colour instead of a level (null QColor: back to the level).
@@ -29,10 +43,17 @@ protected:
 
 private:
     double symbolSide() const;
+    void paintLine(QPainter& painter, const QRect& area);
+
+    static constexpr int kTransitionMilliseconds = 320;
 
     Level m_level = Level::primary;
     QColor m_fixedColor;
     QString m_symbol;
+    QString m_previousText;
+    ContentTransition m_transition = ContentTransition::none;
+    double m_progress = 1;
+    QVariantAnimation* m_animation = nullptr;
 };
 
 } // namespace huewick::ui

@@ -53,25 +53,55 @@ void ThemePreview::setThemePalette(const ThemePalette& palette) {
     update();
 }
 
-int ThemePreview::contentHeight() const {
-    const int text = QFontMetrics(headlineFont()).height() + kTextSpacing + QFontMetrics(captionFont()).height() +
-                     kTextSpacing + std::max(kDotSide, QFontMetrics(activeFont()).height());
-    const int pill = QFontMetrics(pillFont()).height() + 2 * kPillPaddingY;
-    return std::max(text, pill);
+ThemePreview::Layout ThemePreview::layoutFor(double width) {
+    Layout layout;
+    const double inset = kOuterPadding + kInnerPadding;
+    const double contentLeft = inset;
+    const double contentWidth = std::max(0.0, width - 2 * inset);
+
+    const QFontMetricsF pillMetrics(pillFont());
+    const QSizeF pill(std::ceil(pillMetrics.horizontalAdvance(kAction)) + 2 * kPillPaddingX,
+                      std::ceil(pillMetrics.height()) + 2 * kPillPaddingY);
+
+    // The text column takes the width the pill and the spacing leave; each text wraps in it.
+    const double textWidth = std::max(1.0, contentWidth - pill.width() - kRowSpacing);
+    auto wrapped = [](const QFont& font, const QString& string, double w) {
+        const QFontMetricsF metrics(font);
+        return std::ceil(metrics.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::AlignLeft, string).height());
+    };
+    const double headline = wrapped(headlineFont(), kHeadline, textWidth);
+    const double caption = wrapped(captionFont(), kCaption, textWidth);
+    const double activeTextWidth = std::max(1.0, textWidth - kDotSide - kDotSpacing);
+    const double activeText = wrapped(activeFont(), kActive, activeTextWidth);
+    const double active = std::max<double>(kDotSide, activeText);
+    const double column = headline + kTextSpacing + caption + kTextSpacing + active;
+    const double row = std::max(column, pill.height());
+
+    const double top = inset;
+    layout.pill = QRectF(QPointF(contentLeft + contentWidth - pill.width(), top + (row - pill.height()) / 2), pill);
+    double y = top + (row - column) / 2;
+    layout.headline = QRectF(contentLeft, y, textWidth, headline);
+    y += headline + kTextSpacing;
+    layout.caption = QRectF(contentLeft, y, textWidth, caption);
+    y += caption + kTextSpacing;
+    layout.dot = QRectF(contentLeft, y + (active - kDotSide) / 2, kDotSide, kDotSide);
+    layout.active = QRectF(contentLeft + kDotSide + kDotSpacing, y + (active - activeText) / 2, activeTextWidth, activeText);
+    layout.height = std::ceil(row + 2 * inset);
+    return layout;
 }
 
-QSize ThemePreview::sizeHint() const {
-    return {360, contentHeight() + 2 * (kOuterPadding + kInnerPadding)};
-}
+int ThemePreview::heightForWidth(int width) const { return int(layoutFor(width).height); }
 
-QSize ThemePreview::minimumSizeHint() const { return {120, sizeHint().height()}; }
+QSize ThemePreview::sizeHint() const { return {360, heightForWidth(360)}; }
+
+QSize ThemePreview::minimumSizeHint() const { return {120, heightForWidth(120)}; }
 
 void ThemePreview::paintEvent(QPaintEvent*) {
     const QColor white(255, 255, 255);
     const QColor black(0, 0, 0);
     const QColor outer = roleColor(m_palette, {"Background"}, white);
     const QColor inner = roleColor(m_palette, {"Surface", "Background"}, white);
-    const QColor text = roleColor(m_palette, {"Text"}, black);
+    const QColor textColor = roleColor(m_palette, {"Text"}, black);
     const QColor dot = roleColor(m_palette, {"Accent", "Primary", "Text"}, black);
     const QColor pillFill = roleColor(m_palette, {"Primary", "Text"}, black);
     const QColor pillText = roleColor(m_palette, {"On primary", "Background"}, white);
@@ -87,47 +117,37 @@ void ThemePreview::paintEvent(QPaintEvent*) {
     innerPath.addRoundedRect(innerRect, kInnerRadius, kInnerRadius);
     painter.fillPath(innerPath, inner);
 
-    const QRectF content = innerRect.adjusted(kInnerPadding, kInnerPadding, -kInnerPadding, -kInnerPadding);
-    const int height = contentHeight();
-    const double top = content.top() + (content.height() - height) / 2;
+    const Layout layout = layoutFor(width());
+    painter.save();
+    painter.translate(0, std::round((height() - layout.height) / 2)); // should the frame be taller
+    auto text = [&](const QFont& font, const QColor& color, const QString& string, const QRectF& box) {
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, string);
+    };
 
     // The pill, at the trailing edge, centred vertically.
-    const QFontMetrics pillMetrics(pillFont());
-    const double pillWidth = pillMetrics.horizontalAdvance(kAction) + 2 * kPillPaddingX;
-    const double pillHeight = pillMetrics.height() + 2 * kPillPaddingY;
-    const QRectF pillRect(content.right() - pillWidth, top + (height - pillHeight) / 2, pillWidth, pillHeight);
     QPainterPath pillPath;
-    pillPath.addRoundedRect(pillRect, pillHeight / 2, pillHeight / 2);
+    pillPath.addRoundedRect(layout.pill, layout.pill.height() / 2, layout.pill.height() / 2);
     painter.fillPath(pillPath, pillFill);
     painter.setFont(pillFont());
     painter.setPen(pillText);
-    painter.drawText(pillRect, Qt::AlignCenter, kAction);
+    painter.drawText(layout.pill, Qt::AlignCenter, kAction);
 
     // The texts, leading, in the remaining width.
-    const double textWidth = std::max(0.0, pillRect.left() - kRowSpacing - content.left());
-    double y = top + (height - (QFontMetrics(headlineFont()).height() + kTextSpacing + QFontMetrics(captionFont()).height() +
-                                 kTextSpacing + std::max(kDotSide, QFontMetrics(activeFont()).height()))) / 2;
-    auto line = [&](const QFont& font, const QColor& color, const QString& string, double x) {
-        const QFontMetrics metrics(font);
-        painter.setFont(font);
-        painter.setPen(color);
-        const double width = std::max(0.0, textWidth - (x - content.left()));
-        painter.drawText(QRectF(x, y, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(string, Qt::ElideRight, int(width)));
-        return metrics.height();
-    };
-    y += line(headlineFont(), text, kHeadline, content.left()) + kTextSpacing;
-    QColor caption = text;
+    text(headlineFont(), textColor, kHeadline, layout.headline);
+    QColor caption = textColor;
     caption.setAlphaF(caption.alphaF() * 0.72f);
-    y += line(captionFont(), caption, kCaption, content.left()) + kTextSpacing;
-    const int activeHeight = std::max(kDotSide, QFontMetrics(activeFont()).height());
+    text(captionFont(), caption, kCaption, layout.caption);
     painter.setPen(Qt::NoPen);
     painter.setBrush(dot);
-    painter.drawEllipse(QRectF(content.left(), y + (activeHeight - kDotSide) / 2.0, kDotSide, kDotSide));
-    line(activeFont(), text, kActive, content.left() + kDotSide + kDotSpacing);
+    painter.drawEllipse(layout.dot);
+    text(activeFont(), textColor, kActive, layout.active);
+
+    painter.restore();
 
     // The outline over everything.
-    QColor outline = text;
+    QColor outline = textColor;
     outline.setAlphaF(outline.alphaF() * 0.10f);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(outline, 0.75));

@@ -17,9 +17,12 @@ public:
     void setThemePalette(const ThemePalette& palette);
     const ThemePalette& themePalette() const { return m_palette; }
 
+    // The texts wrap onto further lines when the width leaves too little room, so the preview
+    // grows in height as it narrows.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return false; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     // The colour of the first role present among `names`, else `fallback`.
     static QColor roleColor(const ThemePalette& palette, std::initializer_list<const char*> names, const QColor& fallback);
@@ -28,7 +31,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int contentHeight() const;
+    // Where everything goes in a preview of `width`: the pill, the three text blocks, the dot.
+    struct Layout {
+        QRectF pill, headline, caption, active, dot;
+        double height = 0; // of the whole preview
+    };
+    static Layout layoutFor(double width);
 
     ThemePalette m_palette;
 };

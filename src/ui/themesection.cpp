@@ -119,7 +119,8 @@ void ThemeSection::rebuild() {
 void ThemeSection::updateMarks() {
     const auto& copied = m_model->lastCopiedID();
     for (std::size_t i = 0; i < m_cells.size(); ++i)
-        m_cells[i]->setCopied(copied && *copied == swatchKey(m_palette, m_palette.colors[i]));
+        m_cells[i]->setCopied(copied && *copied == swatchKey(m_palette, m_palette.colors[i]),
+                              m_model->isAnimatingChange());
 }
 
 } // namespace huewick

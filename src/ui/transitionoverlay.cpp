@@ -7,6 +7,7 @@ namespace huewick::ui {
 
 TransitionOverlay::TransitionOverlay(const QPixmap& from, const QPixmap& to, Motion motion, QWidget* parent)
     : QWidget(parent), m_from(from), m_to(to), m_motion(motion) {
+    setObjectName(QStringLiteral("workspaceTransition"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(parent->rect());
     m_animation = new QVariantAnimation(this);

@@ -23,6 +23,8 @@ public:
 
     static constexpr int kMilliseconds = 320;
 
+    const Motion& motion() const { return m_motion; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

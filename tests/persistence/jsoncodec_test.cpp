@@ -106,6 +106,15 @@ TEST(JsonCodec, FractionsOfASecondAreDropped) {
     EXPECT_EQ(back.palettes->front().createdAt, p.createdAt - std::chrono::milliseconds(999));
 }
 
+TEST(JsonCodec, DatesFarFromNowReadAndWriteBack) {
+    for (const char* date : {"0001-01-01T00:00:00Z", "1677-09-21T00:12:43Z", "2262-04-11T23:47:17Z",
+                             "2300-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        const auto parsed = Json::parseDate(date);
+        ASSERT_TRUE(parsed) << date;
+        EXPECT_EQ(Json::formatDate(*parsed), date);
+    }
+}
+
 TEST(JsonCodec, DatesInOtherFormsThatTheReaderAccepts) {
     const auto base = *Json::parseDate("2025-01-15T09:30:00Z");
     EXPECT_EQ(Json::parseDate("2025-01-15T10:30:00+01:00"), base);

@@ -1,6 +1,7 @@
 #include "uitestsupport.h"
 
 #include "platform/draggablecolorview.h"
+#include "ui/brandmark.h"
 #include "ui/captureheader.h"
 #include "ui/copymark.h"
 #include "ui/huewickview.h"
@@ -12,10 +13,14 @@
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
 #include "ui/themesection.h"
+#include "ui/themepreview.h"
 #include "ui/themeworkspace.h"
+#include "ui/transitionoverlay.h"
 #include "ui/utilityfooter.h"
+#include "ui/workspacepicker.h"
 
 #include <QAccessible>
+#include <QAnimationDriver>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -367,3 +372,186 @@ TEST_F(Panel, SwatchMenusCopyTheCssForms) {
 }
 
 } // namespace
+
+namespace {
+
+// A sampling that picks `hex`; the model applies it inside an animated update.
+void pickColor(FakeSampler& sampler, HuewickModel& model, const char* hex) {
+    model.beginSampling();
+    spin(10);
+    ASSERT_FALSE(sampler.pending.empty());
+    auto done = std::move(sampler.pending.back());
+    sampler.pending.pop_back();
+    done(SampleResult{SampleOutcome::picked, RGBAColor::fromHex(hex)});
+}
+
+QList<ui::TransitionOverlay*> transitions(QWidget* view) {
+    return view->findChildren<ui::TransitionOverlay*>(QStringLiteral("workspaceTransition"));
+}
+
+} // namespace
+
+// The picker and plain writes of the tab switch at once; a new palette (which selects Studio
+// inside an animated update) plays the transition: Studio from the left, Saved leaving to the
+// right, Themes only fading.
+TEST_F(Panel, WorkspaceTransitionsPlayOnlyInsideAnimatedUpdates) {
+    view();
+    for (const char* tab : {"Themes", "Saved", "Studio", "Saved"}) {
+        pick(tab);
+        EXPECT_TRUE(transitions(view()).isEmpty()) << "picking " << tab << " switches at once";
+    }
+    m_model->setSelectedTab(WorkspaceTab::studio);
+    EXPECT_TRUE(transitions(view()).isEmpty()) << "a write outside an animated update switches at once";
+
+    struct Case {
+        const char* from;
+        int leaveSign; // where the old workspace goes: +1 right, 0 nowhere (a fade)
+    };
+    for (const Case& c : {Case{"Saved", +1}, Case{"Themes", 0}}) {
+        pick(c.from);
+        pickColor(*m_sampler, *m_model, "#2E8B57");
+        const auto running = transitions(view());
+        ASSERT_EQ(running.size(), 1) << "from " << c.from;
+        EXPECT_LT(running.front()->motion().enterFrom, 0) << "Studio comes in from the left";
+        EXPECT_EQ((running.front()->motion().leaveTo > 0) - (running.front()->motion().leaveTo < 0), c.leaveSign)
+            << "from " << c.from;
+        EXPECT_NE(qobject_cast<StudioWorkspace*>(view()->currentWorkspace()), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transitions(view()).isEmpty(); }, 5000)) << "the overlay goes";
+    }
+    // Picking again from Studio keeps Studio: nothing to play.
+    pickColor(*m_sampler, *m_model, "#8B2E57");
+    EXPECT_TRUE(transitions(view()).isEmpty());
+}
+
+// A copy is not an animated update: the mark is on its cell, fully drawn, at once, and the
+// cell it left shows none.
+TEST_F(Panel, CopyMarksSwitchAtOnceOutsideAnimatedUpdates) {
+    auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(studio, nullptr);
+    SwatchCell* first = studio->sections().front()->cells().front();
+    SwatchCell* second = studio->sections().back()->cells().back();
+    m_model->copy(first->namedColor());
+    EXPECT_DOUBLE_EQ(first->findChild<ui::CopyMark*>()->progress(), 1.0);
+    m_model->copy(second->namedColor());
+    EXPECT_DOUBLE_EQ(second->findChild<ui::CopyMark*>()->progress(), 1.0);
+    EXPECT_FALSE(first->findChild<ui::CopyMark*>()->isVisible());
+}
+
+// A new palette fades the name into the new one and rolls the hex digits; both labels hold the
+// new text at once, so screen readers never read the old one.
+TEST_F(Panel, NameAndHexChangeWithTheirTransitions) {
+    auto* name = find<ui::TextLabel>(view(), QStringLiteral("sourceName"));
+    auto* hex = find<ui::TextLabel>(view(), QStringLiteral("sourceHex"));
+    EXPECT_FALSE(name->isTransitioning());
+    pickColor(*m_sampler, *m_model, "#2E8B57");
+    EXPECT_EQ(name->text(), QString::fromStdString(m_model->generated().sourceName));
+    EXPECT_EQ(hex->text(), QStringLiteral("#2E8B57"));
+    EXPECT_TRUE(name->isTransitioning());
+    EXPECT_EQ(name->previousText(), QStringLiteral("Violet"));
+    EXPECT_TRUE(hex->isTransitioning());
+    EXPECT_EQ(hex->previousText(), QStringLiteral("#6E56CF"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !name->isTransitioning() && !hex->isTransitioning(); }, 5000));
+    // The same colour again: the texts do not change, so nothing plays.
+    pickColor(*m_sampler, *m_model, "#2E8B57");
+    EXPECT_FALSE(name->isTransitioning());
+    EXPECT_FALSE(hex->isTransitioning());
+}
+
+// Animation time that moves only when the test says so.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    ~SteppedAnimations() override { uninstall(); }
+    void step(qint64 ms) {
+        // Animations started since the last step join in through two queued calls.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        advance();
+        m_elapsed += ms;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+// The rolling hex text: unchanged characters stay where they are while the changed ones move.
+TEST(TextLabelRoll, OnlyChangedDigitsMove) {
+    SteppedAnimations time;
+    ui::TextLabel label(QStringLiteral("#6E56CF"));
+    label.setFont(ui::font(13, QFont::Medium, true));
+    label.resize(label.sizeHint() + QSize(0, 10));
+    const QImage before = label.grab().toImage();
+    label.setText(QStringLiteral("#6E56C0"), ui::TextLabel::ContentTransition::numericText);
+    ASSERT_TRUE(label.isTransitioning());
+    time.step(120); // part of the way
+    ASSERT_TRUE(label.isTransitioning());
+    const QImage during = label.grab().toImage();
+    const QFontMetrics metrics(label.font());
+    const int unchanged = metrics.horizontalAdvance(QStringLiteral("#6E56C"));
+    auto columnsDiffer = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < before.height(); ++y)
+                if (before.pixel(x, y) != during.pixel(x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(columnsDiffer(0, unchanged - 1)) << "the unchanged characters stay put";
+    EXPECT_TRUE(columnsDiffer(unchanged, std::min(before.width(), unchanged + metrics.horizontalAdvance(QLatin1Char('F')))))
+        << "the last digit is on its way";
+}
+
+// The brand mark is decoration: assistive technology gets no role, no name, nothing shown.
+TEST_F(Panel, BrandMarkIsHiddenFromAccessibility) {
+    auto* mark = view()->findChild<BrandMark*>();
+    ASSERT_NE(mark, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(mark);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::NoRole);
+    EXPECT_TRUE(accessible->state().invisible);
+    EXPECT_FALSE(accessible->state().focusable);
+    EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty());
+}
+
+// The preview's texts wrap rather than being cut: a narrower preview is taller, never shorter
+// than its texts and pill need.
+TEST(ThemePreviewLayout, TextsWrapAsItNarrows) {
+    ThemePalette palette;
+    ThemePreview preview(palette);
+    const int wide = preview.heightForWidth(600);
+    const int panel = preview.heightForWidth(412);
+    const int narrow = preview.heightForWidth(220);
+    EXPECT_LE(wide, panel);
+    EXPECT_LT(panel, narrow);
+    // At any width the pill and one line of each text fit inside the two paddings (7 and 15).
+    const int oneLineEach = QFontMetrics(ui::font(14, QFont::DemiBold)).height() + 5 +
+                            QFontMetrics(ui::font(11)).height() + 5 + QFontMetrics(ui::font(10, QFont::Medium)).height();
+    EXPECT_GE(wide, oneLineEach + 2 * (7 + 15));
+}
+
+// Whatever the status says and whatever size the desktop font is, the footer shows
+// "Save + Install" in full, and the header its "Sample" and "Sampling…".
+TEST_F(Panel, ButtonTitlesAreNeverCut) {
+    const QFont original = QApplication::font();
+    for (double points : {8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0}) {
+        QFont desktop = original;
+        desktop.setPointSizeF(points);
+        QApplication::setFont(desktop);
+        m_model->setStatus(QStringLiteral("Saved, but install failed: Could not create folder "
+                                          "/home/someone/.local/share/Huewick/palettes: Permission denied"));
+        spin(10);
+        auto* save = find<ui::PanelButton>(view(), QStringLiteral("saveButton"));
+        auto* sample = find<ui::PanelButton>(view(), QStringLiteral("sampleButton"));
+        EXPECT_EQ(save->displayedText(), QStringLiteral("Save + Install")) << points << " pt";
+        EXPECT_EQ(sample->displayedText(), QStringLiteral("Sample")) << points << " pt";
+        m_model->beginSampling();
+        spin(10);
+        EXPECT_EQ(sample->displayedText(), QStringLiteral("Sampling\u2026")) << points << " pt";
+        ASSERT_FALSE(m_sampler->pending.empty());
+        m_sampler->pending.back()(SampleResult{SampleOutcome::cancelled, std::nullopt});
+        m_sampler->pending.clear();
+        spin(10);
+    }
+    QApplication::setFont(original);
+}

@@ -93,7 +93,8 @@ TEST_F(SavedList, StripShowsTheFirstTwelveColorsSharingTheWidth) {
 
 TEST_F(SavedList, DateIsAbbreviatedWithHoursAndMinutes) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const auto time = std::chrono::system_clock::from_time_t(QDateTime(QDate(2025, 3, 4), QTime(9, 41, 30)).toSecsSinceEpoch());
+    const Timestamp time = std::chrono::floor<std::chrono::microseconds>(
+        std::chrono::system_clock::from_time_t(QDateTime(QDate(2025, 3, 4), QTime(9, 41, 30)).toSecsSinceEpoch()));
     const QString text = SavedPaletteRow::formattedDate(time);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Mar 4, 2025, 9:41"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("AM"))) << text.toStdString();

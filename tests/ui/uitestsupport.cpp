@@ -31,7 +31,7 @@ std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
 
 void PanelTest::writeSavedPalettes(int count) {
     std::vector<SavedPalette> palettes;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = currentTimestamp();
     for (int i = 0; i < count; ++i) {
         SavedPalette palette;
         palette.id.bytes[0] = 0x40;
