@@ -1,6 +1,7 @@
 #include "uitestsupport.h"
 
 #include "platform/draggablecolorview.h"
+#include "ui/brandmark.h"
 #include "ui/captureheader.h"
 #include "ui/copymark.h"
 #include "ui/huewickview.h"
@@ -12,6 +13,7 @@
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
 #include "ui/themesection.h"
+#include "ui/themepreview.h"
 #include "ui/themeworkspace.h"
 #include "ui/transitionoverlay.h"
 #include "ui/utilityfooter.h"
@@ -499,3 +501,56 @@ TEST(TextLabelRoll, OnlyChangedDigitsMove) {
         << "the last digit is on its way";
 }
 
+// The brand mark is decoration: assistive technology gets no role, no name, nothing shown.
+TEST_F(Panel, BrandMarkIsHiddenFromAccessibility) {
+    auto* mark = view()->findChild<BrandMark*>();
+    ASSERT_NE(mark, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(mark);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::NoRole);
+    EXPECT_TRUE(accessible->state().invisible);
+    EXPECT_FALSE(accessible->state().focusable);
+    EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty());
+}
+
+// The preview's texts wrap rather than being cut: a narrower preview is taller, never shorter
+// than its texts and pill need.
+TEST(ThemePreviewLayout, TextsWrapAsItNarrows) {
+    ThemePalette palette;
+    ThemePreview preview(palette);
+    const int wide = preview.heightForWidth(600);
+    const int panel = preview.heightForWidth(412);
+    const int narrow = preview.heightForWidth(220);
+    EXPECT_LE(wide, panel);
+    EXPECT_LT(panel, narrow);
+    // At any width the pill and one line of each text fit inside the two paddings (7 and 15).
+    const int oneLineEach = QFontMetrics(ui::font(14, QFont::DemiBold)).height() + 5 +
+                            QFontMetrics(ui::font(11)).height() + 5 + QFontMetrics(ui::font(10, QFont::Medium)).height();
+    EXPECT_GE(wide, oneLineEach + 2 * (7 + 15));
+}
+
+// Whatever the status says and whatever size the desktop font is, the footer shows
+// "Save + Install" in full, and the header its "Sample" and "Sampling…".
+TEST_F(Panel, ButtonTitlesAreNeverCut) {
+    const QFont original = QApplication::font();
+    for (double points : {8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0}) {
+        QFont desktop = original;
+        desktop.setPointSizeF(points);
+        QApplication::setFont(desktop);
+        m_model->setStatus(QStringLiteral("Saved, but install failed: Could not create folder "
+                                          "/home/someone/.local/share/Huewick/palettes: Permission denied"));
+        spin(10);
+        auto* save = find<ui::PanelButton>(view(), QStringLiteral("saveButton"));
+        auto* sample = find<ui::PanelButton>(view(), QStringLiteral("sampleButton"));
+        EXPECT_EQ(save->displayedText(), QStringLiteral("Save + Install")) << points << " pt";
+        EXPECT_EQ(sample->displayedText(), QStringLiteral("Sample")) << points << " pt";
+        m_model->beginSampling();
+        spin(10);
+        EXPECT_EQ(sample->displayedText(), QStringLiteral("Sampling\u2026")) << points << " pt";
+        ASSERT_FALSE(m_sampler->pending.empty());
+        m_sampler->pending.back()(SampleResult{SampleOutcome::cancelled, std::nullopt});
+        m_sampler->pending.clear();
+        spin(10);
+    }
+    QApplication::setFont(original);
+}
