@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPointer>
+#include <QTextDocument>
 
 namespace huewick {
 
@@ -59,11 +60,16 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     connect(m_save, &QPushButton::clicked, model, &HuewickModel::saveAndInstallCurrent);
     connect(open, &QAction::triggered, this, [model] { openSystemColors(model); });
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    connect(model, &HuewickModel::statusChanged, this, [this] {
-        m_status->setText(m_model->status());
-        m_status->setToolTip(m_model->status()); // the whole text when the line is cut
-    });
-    m_status->setToolTip(model->status());
+    connect(model, &HuewickModel::statusChanged, this, &UtilityFooter::refreshStatus);
+    refreshStatus();
+}
+
+void UtilityFooter::refreshStatus() {
+    const QString& status = m_model->status();
+    m_status->setText(status);
+    // The whole text when the line is cut. Statuses carry palette names and system messages, so
+    // the tooltip is escaped: Qt would render anything that looks like markup as rich text.
+    m_status->setToolTip(Qt::convertFromPlainText(status, Qt::WhiteSpaceNormal));
 }
 
 void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }

@@ -32,6 +32,8 @@ public:
     static void openSystemColors(HuewickModel* model);
 
 private:
+    void refreshStatus();
+
     HuewickModel* m_model;
     ui::TextLabel* m_status;
     ui::PanelButton* m_save;

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
+#include <QTextDocument>
 
 #include <map>
 
@@ -553,4 +554,25 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
         spin(10);
     }
     QApplication::setFont(original);
+}
+
+// The status carries outside text (palette names, system messages): its line and its tooltip
+// show it literally, never as markup.
+TEST_F(Panel, StatusShowsMarkupAsPlainText) {
+    auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
+    for (const QString& status : {QStringLiteral("Loaded <b>Bold</b> & <i>co</i>"),
+                                  QStringLiteral("Deleted <img src=\"x\"> &amp; more"),
+                                  QStringLiteral("Click to copy \u00B7 drag to use")}) {
+        m_model->setStatus(status);
+        EXPECT_EQ(line->text(), status);
+        EXPECT_EQ(line->textFormat(), Qt::PlainText);
+        // What a tooltip shows: rich text when Qt takes it for markup, else the string itself.
+        const QString tip = line->toolTip();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        EXPECT_EQ(shown.toPlainText(), status);
+    }
 }
