@@ -576,3 +576,67 @@ TEST_F(Panel, StatusShowsMarkupAsPlainText) {
         EXPECT_EQ(shown.toPlainText(), status);
     }
 }
+
+namespace {
+
+// The largest contrast ratio between any pixel of `area` in `image` and `background`.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& background) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double back = luminance(background);
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double l = luminance(image.pixelColor(x, y));
+            best = std::max(best, (std::max(l, back) + 0.05) / (std::min(l, back) + 0.05));
+        }
+    return best;
+}
+
+} // namespace
+
+// On a light and on a dark desktop the panel's texts stand out from its background, and each
+// theme preview is painted in its own theme's colours, not the desktop's.
+TEST_F(Panel, TextsStayReadableAndPreviewsKeepTheirColorsOnLightAndDarkDesktops) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2E));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x3A, 0x3A, 0x3D));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+    light.setColor(QPalette::WindowText, QColor(0x10, 0x10, 0x10));
+    for (const QPalette& desktop : {dark, light}) {
+        view()->setPalette(desktop);
+        pick("Studio");
+        const QColor background = desktop.color(QPalette::Window);
+        QImage image = view()->grab().toImage();
+        for (const QString& name : {QStringLiteral("sourceName"), QStringLiteral("sourceHex"),
+                                    QStringLiteral("statusLine"), QStringLiteral("sectionTitle"),
+                                    QStringLiteral("sectionSubtitle"), QStringLiteral("swatchName"),
+                                    QStringLiteral("swatchHex")}) {
+            auto* label = find<QWidget>(view(), name);
+            const QRect area(label->mapTo(view(), QPoint()), label->size());
+            EXPECT_GE(strongestContrast(image, area, background), 3.0)
+                << name.toStdString() << " on " << background.name().toStdString();
+        }
+
+        pick("Themes");
+        auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
+        ASSERT_NE(themes, nullptr);
+        for (ThemeSection* section : {themes->lightSection(), themes->darkSection()}) {
+            auto* preview = section->findChild<ThemePreview*>();
+            ASSERT_NE(preview, nullptr);
+            const QImage painted = preview->grab().toImage();
+            const RGBAColor outer = *preview->themePalette().color("Background");
+            const RGBAColor inner = *preview->themePalette().color("Surface");
+            // Between the outer card's edge and the inner card (7 in), and inside the inner card.
+            EXPECT_EQ(painted.pixelColor(3, painted.height() / 2).name().toUpper(), QString::fromStdString(outer.hex()));
+            EXPECT_EQ(painted.pixelColor(10, painted.height() / 2).name().toUpper(), QString::fromStdString(inner.hex()));
+        }
+    }
+}
