@@ -11,8 +11,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -178,13 +180,25 @@ QString takeLock(QLockFile& lock, const QString& path) {
             return QStringLiteral("Could not write in folder %1: %2")
                 .arg(folder, reason.isEmpty() ? QStringLiteral("cannot create %1").arg(lockPath) : reason);
         }
+        // A lock whose writer is gone is taken over at once; one that names no writer (a writer
+        // killed before it could write its process id) once it is a second old.
         // removeStaleLockFile() takes the file's own system lock first, so it never removes the
         // lock of a writer that is alive.
-        const QFileInfo info(lockPath);
-        if (info.exists() && info.size() == 0 && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
-            lock.removeStaleLockFile();
+        qint64 holder = 0;
+        QString host, application;
+        if (lock.getLockInfo(&holder, &host, &application)) {
+            if (holder > 0 && (host.isEmpty() || host == QSysInfo::machineHostName()) &&
+                ::kill(static_cast<pid_t>(holder), 0) != 0 && errno == ESRCH)
+                lock.removeStaleLockFile();
+        } else {
+            const QFileInfo info(lockPath);
+            if (info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
+                lock.removeStaleLockFile();
+        }
         if (waited.elapsed() > kLockTimeoutMs)
-            return QStringLiteral("Another program is still saving %1; try again").arg(path);
+            return holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
+                                    .arg(QString::number(holder), path)
+                              : QStringLiteral("Another program is still saving %1; try again").arg(path);
         QThread::msleep(static_cast<unsigned long>(pause(random)));
     }
 }
