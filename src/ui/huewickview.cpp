@@ -24,6 +24,22 @@ namespace {
 constexpr int kSlideDistance = 60;
 }
 
+HuewickView* HuewickView::hostIn(QWidget* window, HuewickModel* model) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new HuewickView(model, window);
+    layout->addWidget(view);
+    window->setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    // Bring the window back to the keyboard after the screen loupe closes.
+    QObject::connect(model, &HuewickModel::isSamplingChanged, window, [window, model] {
+        if (!model->isSampling() && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    return view;
+}
+
 HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("HuewickView"));
     setFixedSize(ui::kPanelWidth, ui::kPanelHeight);

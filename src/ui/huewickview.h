@@ -25,6 +25,10 @@ class HuewickView : public QWidget {
 public:
     explicit HuewickView(HuewickModel* model, QWidget* parent = nullptr);
 
+    // Fills `window` with a view of the model at the panel's fixed size, and brings the window
+    // back to the keyboard when a screen sampling ends while it shows.
+    static HuewickView* hostIn(QWidget* window, HuewickModel* model);
+
     HuewickModel* model() const { return m_model; }
     CaptureHeader* header() const { return m_header; }
     UtilityFooter* footer() const { return m_footer; }

@@ -27,18 +27,7 @@ PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
     setObjectName(QStringLiteral("PanelWindow"));
     setWindowTitle(QStringLiteral("Huewick"));
     setWindowIcon(ui::SymbolIcon::appIcon());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new HuewickView(model, this);
-    layout->addWidget(m_view);
-    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
-    // Bring the panel back to the keyboard after the screen loupe closes.
-    connect(model, &HuewickModel::isSamplingChanged, this, [this] {
-        if (!m_model->isSampling() && isVisible()) {
-            raise();
-            activateWindow();
-        }
-    });
+    m_view = HuewickView::hostIn(this, model);
 }
 
 QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer,

@@ -17,17 +17,7 @@ PreviewWindow::PreviewWindow(HuewickModel* model, QWidget* parent)
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Huewick Preview"));
     setWindowIcon(ui::SymbolIcon::appIcon());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new HuewickView(model, this);
-    layout->addWidget(m_view);
-    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
-    connect(model, &HuewickModel::isSamplingChanged, this, [this] {
-        if (!m_model->isSampling() && isVisible()) {
-            raise();
-            activateWindow();
-        }
-    });
+    m_view = HuewickView::hostIn(this, model);
 }
 
 void PreviewWindow::present() {

@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "colorlist_testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,16 +16,8 @@
 namespace huewick {
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeText(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
+using test::readBytes;
+using test::writeText;
 
 bool validUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "colorlist_testsupport.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,16 +18,8 @@
 namespace huewick {
 namespace {
 
-QByteArray readBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeText(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
+using test::readBytes;
+using test::writeText;
 
 // Colours with the given names, each a different grey so that their order shows in the file.
 std::vector<NamedColor> colorsNamed(const std::vector<std::string>& names) {
