@@ -414,47 +414,14 @@ std::string quote(std::string_view text) {
 
 std::string formatNumber(double value) {
     // The shortest digits that read back to the same double, laid out the way the platform's
-    // JSON writer lays them out: plain decimals from 1e-4 up to 2^54, else "1e-05" style.
+    // JSON writer lays them out: plain decimals from 1e-4 up to 2^54 ("0.5", "1"), else the
+    // exponent form with at least two exponent digits ("1e-05", "3.602879701896397e+16"), which is
+    // also how the standard library writes the scientific form.
     char buffer[64];
-    if (value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) <= 0x1.0p54)) {
-        // Plain decimals: the shortest fixed form that reads back is exactly what is wanted.
-        const auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        return std::string(buffer, fixed.ptr);
-    }
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string_view sci(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    std::string sign;
-    if (!sci.empty() && sci[0] == '-') {
-        sign = "-";
-        sci.remove_prefix(1);
-    }
-    const std::size_t e = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, e))
-        if (c != '.')
-            digits += c;
-    const int exponent = std::atoi(std::string(sci.substr(e + 1)).c_str());
-
-    if (value != 0 && (exponent < -4 || std::fabs(value) > 0x1.0p54)) {
-        std::string out = sign + digits.substr(0, 1);
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        return out + exp;
-    }
-    std::string out = sign;
-    if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {
-        const auto intDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-        }
-    }
-    return out;
+    const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) <= 0x1.0p54);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      plain ? std::chars_format::fixed : std::chars_format::scientific);
+    return std::string(buffer, result.ptr);
 }
 
 std::string formatDate(Timestamp time) {
