@@ -25,36 +25,7 @@ bool validUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
-// Points XDG_DATA_HOME, XDG_CONFIG_HOME and HOME into a temporary folder for each test, so the
-// user's real folders are never touched.
-class ColorListTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"})
-            m_saved.push_back({var, qgetenv(var), qEnvironmentVariableIsSet(var)});
-        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
-        qputenv("HOME", QFile::encodeName(path("home")));
-    }
-    void TearDown() override {
-        for (const Saved& s : m_saved) {
-            if (s.wasSet)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
-    }
-    QString path(const QString& relative) const { return m_dir.filePath(relative); }
-    QString palettes() const { return path("data/Huewick/palettes"); }
-
-    struct Saved {
-        const char* name;
-        QByteArray value;
-        bool wasSet;
-    };
-    QTemporaryDir m_dir;
-    std::vector<Saved> m_saved;
+class ColorListTest : public test::TemporaryHome {
 };
 
 TEST_F(ColorListTest, WritesTheExactFileBytes) {
