@@ -129,7 +129,16 @@ QProcess* PrivateBus::startPortalFrontend(bool withBackend) {
     QProcessEnvironment extra;
     // Debian's 1.16 frontend reads its backends from XDG_DESKTOP_PORTAL_DIR only, not XDG_DATA_DIRS.
     extra.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);
-    extra.insert(QStringLiteral("XDG_DATA_DIRS"), m_portalDir.path());
+    // Our folder first, the system's after it: GLib's modules on a desktop machine (glib-networking,
+    // dconf) need the system's GSettings schemas, and without them the frontend aborts.
+    QString systemData = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (systemData.isEmpty())
+        systemData = QStringLiteral("/usr/local/share:/usr/share");
+    extra.insert(QStringLiteral("XDG_DATA_DIRS"), m_portalDir.path() + QLatin1Char(':') + systemData);
+    // Settings in memory and local files only: the frontend reads nothing of the user's desktop and
+    // starts no dconf or gvfs service on our bus.
+    extra.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    extra.insert(QStringLiteral("GIO_USE_VFS"), QStringLiteral("local"));
     extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("huewicktest"));
     return start(QString::fromLatin1(kFrontendBinary), {}, QStringLiteral("org.freedesktop.portal.Desktop"),
                  extra);
