@@ -29,9 +29,9 @@ shot() { import -window "$win" "$out/$1.png"; }
 click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.6; }
 
 shot studio
-click 224 "${PICKER_Y:-200}"
+click 224 "${PICKER_Y:-184}"
 shot themes
-click 375 "${PICKER_Y:-200}"
+click 375 "${PICKER_Y:-184}"
 shot saved
 # Save + Install, so the Saved list shows a row.
 click "${SAVE_X:-340}" "${SAVE_Y:-655}"

@@ -23,10 +23,11 @@ QColor separatorColor(const QPalette& palette) {
     return color;
 }
 
-QFont font(double points, QFont::Weight weight, bool monospaced) {
+QFont font(double size, QFont::Weight weight, bool monospaced) {
     QFont f = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                          : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSizeF(points);
+    // A point is 1/72 in; the standard desktop resolution is 96 logical pixels per inch.
+    f.setPointSizeF(size * 72.0 / 96.0);
     f.setWeight(weight);
     return f;
 }

@@ -16,8 +16,10 @@ QColor levelColor(const QPalette& palette, Level level);
 // The divider colour: the window text at low opacity, as the desktop's separators are.
 QColor separatorColor(const QPalette& palette);
 
-// The desktop's general font at `points`, with the weight; `monospaced` takes the fixed font.
-QFont font(double points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
+// The desktop's general font (or, `monospaced`, its fixed font) with the weight, at `size` in the
+// panel's units, logical pixels, like the panel's 448×680: a size of 10 is 7.5 pt, which is 10 px
+// at 96 dpi and grows with the desktop's text scaling (its font dpi).
+QFont font(double size, QFont::Weight weight = QFont::Normal, bool monospaced = false);
 
 // readableTextColor of a colour, as a QColor.
 QColor readableOn(const RGBAColor& color);

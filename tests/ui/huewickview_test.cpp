@@ -640,3 +640,25 @@ TEST_F(Panel, TextsStayReadableAndPreviewsKeepTheirColorsOnLightAndDarkDesktops)
         }
     }
 }
+
+// Sizes are the panel's logical pixels: a size of 10 is 10 px at the standard 96 dpi. With that,
+// no section, role or colour name of the default palette is cut, in Studio or in Themes.
+TEST_F(Panel, FontSizesArePixelsAndNoNameOfTheDefaultPaletteIsCut) {
+    ASSERT_EQ(view()->logicalDpiY(), 96) << "the offscreen screen's resolution";
+    for (double size : {9.0, 10.0, 11.0, 14.0, 24.0})
+        EXPECT_EQ(QFontInfo(ui::font(size)).pixelSize(), int(size)) << size;
+    const QStringList names{QStringLiteral("sectionTitle"), QStringLiteral("sectionSubtitle"),
+                            QStringLiteral("swatchName"), QStringLiteral("swatchHex"),
+                            QStringLiteral("themeTitle"), QStringLiteral("sourceName")};
+    for (const char* tab : {"Studio", "Themes"}) {
+        pick(tab);
+        int checked = 0;
+        for (auto* label : view()->currentWorkspace()->findChildren<ui::TextLabel*>())
+            if (names.contains(label->objectName()) || label->objectName().startsWith(QStringLiteral("contrast:"))) {
+                ++checked;
+                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+                    << tab << ": " << label->text().toStdString() << " is cut";
+            }
+        EXPECT_GT(checked, 20) << tab;
+    }
+}
