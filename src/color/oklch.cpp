@@ -50,10 +50,6 @@ bool insideGamut(const OKLCH::Linear& c) {
     return in(c.r) && in(c.g) && in(c.b); // NaN fails both comparisons
 }
 
-double linearToSrgb(double v) {
-    return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 0.4166666666666667) - 0.055;
-}
-
 RGBAColor encode(const OKLCH::Linear& c, double alpha) {
     return RGBAColor(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b), alpha);
 }

@@ -74,6 +74,10 @@ double readableTextContrast(double luminance);
 // The sRGB transfer curve, encoded channel to linear light.
 double srgbToLinear(double channel);
 
+// Its inverse, linear light to an encoded channel: 12.92 v at or below 0.0031308 (negative values
+// stay negative), else 1.055 v^(1/2.4) - 0.055. Nothing is clamped.
+double linearToSrgb(double linear);
+
 // Combines a hash seed with a double, treating negative zero as zero.
 std::size_t hashCombine(std::size_t seed, double value);
 std::size_t hashCombine(std::size_t seed, std::string_view value);
