@@ -173,18 +173,14 @@ HuewickModel::Services fileServices() {
             nullptr};
 }
 
-bool isFailureStatus(const QString& status) {
-    return status.contains(QStringLiteral(" failed: ")) || status.startsWith(QStringLiteral("Save failed: ")) ||
-           status == QStringLiteral("Saved palettes could not be loaded");
+// Prints a command's final status, on standard error when it failed, and gives the exit status.
+int report(const CommandOutcome& outcome) {
+    std::fprintf(outcome.succeeded ? stdout : stderr, "%s\n", outcome.status.toUtf8().constData());
+    return outcome.succeeded ? 0 : 1;
 }
 
-// Prints the model's final status: on standard error when it reports a failure.
-int report(const HuewickModel& model) {
-    const QByteArray status = model.status().toUtf8();
-    const bool failed = isFailureStatus(model.status());
-    std::fprintf(failed ? stderr : stdout, "%s\n", status.constData());
-    return failed ? 1 : 0;
-}
+// The saved palettes could not be read: says so, and fails.
+int reportLoadFailure(const HuewickModel& model) { return report({false, model.status()}); }
 
 int saveCommand(const std::vector<std::string>& args) {
     const Arguments a = parse(args, {});
@@ -198,8 +194,7 @@ int saveCommand(const std::vector<std::string>& args) {
         return notAColor(input);
     HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
     model.apply(*color);
-    model.saveAndInstallCurrent();
-    return report(model);
+    return report(model.saveAndInstallCurrent());
 }
 
 int listCommand(const std::vector<std::string>& args) {
@@ -213,7 +208,7 @@ int listCommand(const std::vector<std::string>& args) {
         return usageError("unknown format '" + printable(format) + "' (use text or json)");
     HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
     if (!model.loadError().isEmpty())
-        return report(model);
+        return reportLoadFailure(model);
     if (format == "json") {
         const auto encoded = JsonCodec::encodeSavedPalettes(model.savedPalettes());
         if (!encoded.bytes) {
@@ -241,7 +236,7 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
         return usageError(name + " needs one ID");
     HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
     if (!model.loadError().isEmpty())
-        return report(model);
+        return reportLoadFailure(model);
     const auto id = Uuid::fromString(a.positional[0]);
     const SavedPalette* found = nullptr;
     for (const SavedPalette& p : model.savedPalettes())
@@ -252,11 +247,7 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
         return 1;
     }
     const SavedPalette palette = *found; // the command may replace the list
-    if (name == "install")
-        model.install(palette);
-    else
-        model.deletePalette(palette);
-    return report(model);
+    return report(name == "install" ? model.install(palette) : model.deletePalette(palette));
 }
 
 } // namespace

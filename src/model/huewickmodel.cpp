@@ -108,19 +108,21 @@ void HuewickModel::use(const SavedPalette& palette) {
     setStatus(QStringLiteral("Loaded ") + text(palette.name));
 }
 
-void HuewickModel::install(const SavedPalette& palette) {
-    if (!m_installer) {
-        setStatus(QStringLiteral("Install failed: no color list installer is available"));
-        return;
-    }
-    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
-    if (outcome.path)
-        setStatus(QStringLiteral("Installed ") + QFileInfo(*outcome.path).fileName());
-    else
-        setStatus(QStringLiteral("Install failed: ") + outcome.error);
+CommandOutcome HuewickModel::finish(bool succeeded, const QString& status) {
+    setStatus(status);
+    return {succeeded, status};
 }
 
-void HuewickModel::deletePalette(const SavedPalette& palette) {
+CommandOutcome HuewickModel::install(const SavedPalette& palette) {
+    if (!m_installer)
+        return finish(false, QStringLiteral("Install failed: no color list installer is available"));
+    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
+    if (outcome.path)
+        return finish(true, QStringLiteral("Installed ") + QFileInfo(*outcome.path).fileName());
+    return finish(false, QStringLiteral("Install failed: ") + outcome.error);
+}
+
+CommandOutcome HuewickModel::deletePalette(const SavedPalette& palette) {
     // `palette` may be an element of the list this replaces: keep what is needed of it first.
     const Uuid id = palette.id;
     const QString name = text(palette.name);
@@ -128,39 +130,31 @@ void HuewickModel::deletePalette(const SavedPalette& palette) {
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [id](std::vector<SavedPalette>& list) {
         std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
     });
-    if (!result.palettes) {
-        // The list stays as it was, the palette at its old place.
-        setStatus(QStringLiteral("Delete failed: ") + result.error);
-        return;
-    }
+    if (!result.palettes) // the list stays as it was, the palette at its old place
+        return finish(false, QStringLiteral("Delete failed: ") + result.error);
     m_fileSnapshot = result.snapshot;
     setSavedPalettes(std::move(*result.palettes));
-    setStatus(QStringLiteral("Deleted ") + name);
+    return finish(true, QStringLiteral("Deleted ") + name);
 }
 
-void HuewickModel::saveAndInstallCurrent() {
+CommandOutcome HuewickModel::saveAndInstallCurrent() {
     loadSavedPalettes();
     SavedPalette palette{randomUuid(), m_generated.sourceName, currentTimestamp(), m_generated.source,
                          m_generated.exportColors()};
     auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [&palette](std::vector<SavedPalette>& list) {
         list.insert(list.begin(), palette);
     });
-    if (!result.palettes) {
-        setStatus(QStringLiteral("Save failed: ") + result.error);
-        return; // nothing is installed
-    }
+    if (!result.palettes) // nothing is installed
+        return finish(false, QStringLiteral("Save failed: ") + result.error);
     m_fileSnapshot = result.snapshot;
     setSavedPalettes(std::move(*result.palettes));
 
-    if (!m_installer) {
-        setStatus(QStringLiteral("Saved, but install failed: no color list installer is available"));
-        return;
-    }
+    if (!m_installer)
+        return finish(false, QStringLiteral("Saved, but install failed: no color list installer is available"));
     const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
     if (outcome.path)
-        setStatus(QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
-    else
-        setStatus(QStringLiteral("Saved, but install failed: ") + outcome.error);
+        return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
+    return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
 }
 
 void HuewickModel::copy(const NamedColor& color) { copyWithText(color, color.color.hex()); }

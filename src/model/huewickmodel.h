@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/colorlistinstalling.h"
+#include "model/commandoutcome.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
 #include "palette/generatedpalette.h"
@@ -19,7 +20,8 @@
 namespace huewick {
 
 // The one observable object behind a panel: what the panel shows, and every command it sends.
-// Lives on the main thread. Every command reports its outcome only through `status`.
+// Lives on the main thread. Every command shows its outcome in `status`; the commands that can
+// fail also return it, with whether they succeeded.
 class HuewickModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
@@ -69,9 +71,9 @@ public:
     // Palette commands.
     void apply(const RGBAColor& color);
     void use(const SavedPalette& palette);
-    void install(const SavedPalette& palette);
-    void deletePalette(const SavedPalette& palette); // `delete` is a C++ keyword
-    void saveAndInstallCurrent();
+    CommandOutcome install(const SavedPalette& palette);
+    CommandOutcome deletePalette(const SavedPalette& palette); // `delete` is a C++ keyword
+    CommandOutcome saveAndInstallCurrent();
 
     // Copy and sampling.
     void copy(const NamedColor& color);
@@ -106,6 +108,8 @@ private:
     void setSampling(bool sampling);
     void finishSampling(const SampleResult& result);
     void copyWithText(const NamedColor& color, const std::string& text);
+    // Shows a command's outcome in the status and returns it.
+    CommandOutcome finish(bool succeeded, const QString& status);
 
     PaletteGenerator m_generator;
     PalettePersistence m_persistence;

@@ -37,6 +37,13 @@ protected:
         return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
     }
 
+    void writeSaved(const std::vector<huewick::SavedPalette>& palettes) {
+        QDir().mkpath(dataDir() + "/Huewick");
+        QFile f(savedFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(huewick::JsonCodec::encodeSavedPalettes(palettes).bytes.value()));
+    }
+
     QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -129,6 +136,31 @@ TEST_F(Cli, SaveListInstallDelete) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Deleted Violet\n");
     EXPECT_EQ(read(savedFile()), QByteArray("[\n\n]"));
+}
+
+// The exit status comes from the command's outcome, never from its text: statuses carry palette
+// names, and a name may read like a failure.
+TEST_F(Cli, PaletteNamesThatReadLikeFailuresStillSucceed) {
+    const char* names[] = {"Build failed: red", "Save failed: ", "could not", "Saved palettes could not be loaded",
+                           "Saved, but install failed: x"};
+    std::vector<huewick::SavedPalette> palettes;
+    for (const char* name : names) {
+        const auto id = huewick::Uuid::fromString("00000000-0000-4000-8000-00000000000" +
+                                                  std::to_string(palettes.size() + 1));
+        palettes.push_back({id.value(), name, huewick::Timestamp{}, *huewick::RGBAColor::fromHex("#6E56CF"),
+                            {{"primary", "Primary", *huewick::RGBAColor::fromHex("#6E56CF"), std::nullopt}}});
+    }
+    writeSaved(palettes);
+    for (const auto& p : palettes) {
+        const QString id = QString::fromStdString(p.id.toString());
+        CliRun r = run({"install", id});
+        EXPECT_EQ(r.exitCode, 0) << p.name << ": " << r.err;
+        EXPECT_EQ(r.out, "Installed Huewick.gpl\n");
+        r = run({"delete", id});
+        EXPECT_EQ(r.exitCode, 0) << p.name << ": " << r.err;
+        EXPECT_EQ(r.out, "Deleted " + p.name + "\n");
+        EXPECT_EQ(r.err, "");
+    }
 }
 
 TEST_F(Cli, GarbageFileIsReportedThenKeptAsideBySave) {

@@ -162,6 +162,26 @@ TEST_F(Model, InstallUseAndDelete) {
     EXPECT_TRUE(onDisk().empty());
 }
 
+// Each command that can fail returns whether it did, beside the status it showed.
+TEST_F(Model, CommandsReturnTheirOutcome) {
+    auto m = make();
+    auto expect = [&](const CommandOutcome& outcome, bool succeeded, const char* what) {
+        EXPECT_EQ(outcome.succeeded, succeeded) << what;
+        EXPECT_EQ(outcome.status, m->status()) << what;
+    };
+    expect(m->saveAndInstallCurrent(), true, "save");
+    const SavedPalette saved = m->savedPalettes().front();
+    expect(m->install(saved), true, "install");
+    installer->failWith = "The palette has no colors to install.";
+    expect(m->install(saved), false, "failed install");
+    expect(m->saveAndInstallCurrent(), false, "save whose install failed");
+    installer->failWith.clear();
+    expect(m->deletePalette(saved), true, "delete");
+    writeFile("{ now broken");
+    expect(m->deletePalette(m->savedPalettes().front()), false, "delete of an unreadable file");
+    expect(m->saveAndInstallCurrent(), false, "save over a file that broke since");
+}
+
 TEST_F(Model, FailedDeleteKeepsThePaletteInItsPlace) {
     auto m = make();
     m->saveAndInstallCurrent();

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace huewick {
+
+// What a command did: whether it succeeded, beside the status text it showed. Callers that act on
+// success (the CLI's exit status) read the flag, never the text: statuses carry palette names.
+struct CommandOutcome {
+    bool succeeded = false;
+    QString status;
+};
+
+} // namespace huewick
