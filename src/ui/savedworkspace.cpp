@@ -133,7 +133,7 @@ void SavedWorkspace::relayout() {
     m_empty->hide();
 
     const int pitch = rowHeight() + kDivider;
-    const int total = int(palettes.size()) * pitch - kDivider;
+    const int total = int(palettes.size()) * pitch; // each row is followed by its divider, the last too
     bar->setRange(0, std::max(0, total - viewHeight));
     bar->setPageStep(viewHeight);
     bar->setSingleStep(pitch / 3);

@@ -34,7 +34,6 @@ void StudioWorkspace::build() {
     layout->addWidget(new ui::Divider(18, 18, content));
     m_sections.push_back(new PaletteSectionView(generated.tonal, m_model, true, content));
     layout->addWidget(m_sections.back());
-    layout->addStretch(1);
     setWidget(content);
 }
 

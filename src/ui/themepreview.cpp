@@ -94,7 +94,9 @@ int ThemePreview::heightForWidth(int width) const { return int(layoutFor(width).
 
 QSize ThemePreview::sizeHint() const { return {360, heightForWidth(360)}; }
 
-QSize ThemePreview::minimumSizeHint() const { return {120, heightForWidth(120)}; }
+// Its least height is that of the widest preview, one line per text: a layout takes the minimum
+// height as a floor, so the narrow preview's height there would leave blank space below.
+QSize ThemePreview::minimumSizeHint() const { return {120, heightForWidth(QWIDGETSIZE_MAX)}; }
 
 void ThemePreview::paintEvent(QPaintEvent*) {
     const QColor white(255, 255, 255);

@@ -21,7 +21,6 @@ ThemeWorkspace::ThemeWorkspace(HuewickModel* model, QWidget* parent) : QScrollAr
     layout->addWidget(m_light);
     layout->addWidget(new ui::Divider(18, 18, content));
     layout->addWidget(m_dark);
-    layout->addStretch(1);
     setWidget(content);
     connect(model, &HuewickModel::generatedChanged, this, [this] {
         m_light->setThemePalette(m_model->generated().lightTheme);

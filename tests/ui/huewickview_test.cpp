@@ -662,3 +662,21 @@ TEST_F(Panel, FontSizesArePixelsAndNoNameOfTheDefaultPaletteIsCut) {
         EXPECT_GT(checked, 20) << tab;
     }
 }
+
+// Each workspace's content is exactly its sections and dividers: no blank scroll after the last.
+TEST_F(Panel, WorkspaceContentEndsWithItsLastSection) {
+    for (const char* tab : {"Studio", "Themes"}) {
+        pick(tab);
+        auto* area = qobject_cast<QScrollArea*>(view()->currentWorkspace());
+        ASSERT_NE(area, nullptr) << tab;
+        QWidget* content = area->widget();
+        int bottom = 0;
+        for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            bottom = std::max(bottom, child->geometry().bottom() + 1);
+        EXPECT_EQ(content->height(), bottom) << tab;
+        EXPECT_EQ(content->height(), bottom) << tab;
+        std::cerr << "hfw " << content->heightForWidth(content->width()) << " hint " << content->sizeHint().height() << " min " << content->minimumSizeHint().height() << "\n";
+        for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) { std::cerr << child->objectName().toStdString() << " " << child->geometry().y() << "+" << child->height() << " hfw " << child->heightForWidth(child->width()) << " hint " << child->sizeHint().height() << "\n";
+          for (QWidget* g : child->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) std::cerr << "   " << g->metaObject()->className() << " " << g->objectName().toStdString() << " " << g->geometry().y() << "+" << g->height() << " hint " << g->sizeHint().height() << " hfw " << g->heightForWidth(g->width()) << "\n"; }
+    }
+}

@@ -50,6 +50,8 @@ TEST_F(SavedList, AThousandPalettesCreateOnlyTheRowsInView) {
     spin(10);
     EXPECT_LE(rowWidgets(), screenful()) << "scrolled rows are reused, not added";
     EXPECT_EQ(name(m_saved->visibleRows().back()), QStringLiteral("Palette 999"));
+    EXPECT_EQ(m_saved->visibleRows().back()->geometry().bottom() + 1 + 1, m_saved->viewport()->height())
+        << "the list ends with the last row and its divider";
     // Rows sit one under the other, with the one-pixel divider between them.
     const auto rows = m_saved->visibleRows();
     for (std::size_t i = 1; i < rows.size(); ++i)
