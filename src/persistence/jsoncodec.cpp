@@ -229,6 +229,74 @@ unsigned daysInMonth(long long y, unsigned m) {
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
+bool readDigits(std::string_view text, std::size_t pos, std::size_t count, int& value) {
+    if (pos + count > text.size())
+        return false;
+    value = 0;
+    for (std::size_t i = pos; i < pos + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// Reads the date's form without checking its year's range; the offset is applied, so the moment
+// may fall outside the years the file can hold.
+std::optional<Timestamp> parseAnyYear(std::string_view t) {
+    int year, month, day, hour, minute, second;
+    if (t.size() < 20 || !readDigits(t, 0, 4, year) || t[4] != '-' || !readDigits(t, 5, 2, month) ||
+        t[7] != '-' || !readDigits(t, 8, 2, day) || (t[10] != 'T' && t[10] != 't') ||
+        !readDigits(t, 11, 2, hour) || t[13] != ':' || !readDigits(t, 14, 2, minute) || t[16] != ':' ||
+        !readDigits(t, 17, 2, second))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > daysInMonth(year, month) ||
+        hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    std::size_t pos = 19;
+    long long nanos = 0;
+    if (pos < t.size() && t[pos] == '.') {
+        ++pos;
+        long long scale = 100000000;
+        const std::size_t start = pos;
+        while (pos < t.size() && t[pos] >= '0' && t[pos] <= '9') {
+            nanos += (t[pos] - '0') * scale;
+            scale /= 10;
+            ++pos;
+        }
+        if (pos == start)
+            return std::nullopt;
+    }
+    long long offsetSeconds = 0;
+    if (pos < t.size() && (t[pos] == 'Z' || t[pos] == 'z')) {
+        ++pos;
+    } else if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) {
+        int oh, om;
+        if (!readDigits(t, pos + 1, 2, oh) || pos + 3 >= t.size() || t[pos + 3] != ':' ||
+            !readDigits(t, pos + 4, 2, om) || oh > 23 || om > 59)
+            return std::nullopt;
+        offsetSeconds = (t[pos] == '+' ? 1 : -1) * (oh * 3600LL + om * 60LL);
+        pos += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != t.size())
+        return std::nullopt;
+    const long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+                           hour * 3600LL + minute * 60LL + second - offsetSeconds;
+    // In microseconds throughout: nanoseconds since 1970 overflow after the year 2262.
+    return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(secs)) +
+                     std::chrono::microseconds(nanos / 1000));
+}
+
+// Whether the moment's UTC date lies in the years 0000 to 9999, the ones "YYYY" can write.
+bool inWritableRange(Timestamp time) {
+    using namespace std::chrono;
+    static constexpr auto first = sys_days{year{0} / January / 1};
+    static constexpr auto afterLast = sys_days{year{10000} / January / 1};
+    return time >= first && time < afterLast;
+}
+
 // ---------- reading ----------
 
 struct DecodeFailure {
@@ -363,10 +431,13 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
             break;
         case 2: {
             const std::string date = readString(r, where.member("createdAt"));
-            const auto time = parseDate(date);
+            const auto time = parseAnyYear(date);
             if (!time)
                 fail(where.member("createdAt"),
                      "\"" + date + "\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z");
+            // It would be written back in UTC, where no four-digit year can hold it.
+            if (!inWritableRange(*time))
+                fail(where.member("createdAt"), "\"" + date + "\" falls outside the years 0000 to 9999 in UTC");
             p.createdAt = *time;
             break;
         }
@@ -390,18 +461,6 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
     }
     checkRequired(seen, keys, where);
     return p;
-}
-
-bool readDigits(std::string_view text, std::size_t pos, std::size_t count, int& value) {
-    if (pos + count > text.size())
-        return false;
-    value = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    return true;
 }
 
 } // namespace
@@ -438,50 +497,9 @@ std::string formatDate(Timestamp time) {
     return buffer;
 }
 
-std::optional<Timestamp> parseDate(std::string_view t) {
-    int year, month, day, hour, minute, second;
-    if (t.size() < 20 || !readDigits(t, 0, 4, year) || t[4] != '-' || !readDigits(t, 5, 2, month) ||
-        t[7] != '-' || !readDigits(t, 8, 2, day) || (t[10] != 'T' && t[10] != 't') ||
-        !readDigits(t, 11, 2, hour) || t[13] != ':' || !readDigits(t, 14, 2, minute) || t[16] != ':' ||
-        !readDigits(t, 17, 2, second))
-        return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > daysInMonth(year, month) ||
-        hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    std::size_t pos = 19;
-    long long nanos = 0;
-    if (pos < t.size() && t[pos] == '.') {
-        ++pos;
-        long long scale = 100000000;
-        const std::size_t start = pos;
-        while (pos < t.size() && t[pos] >= '0' && t[pos] <= '9') {
-            nanos += (t[pos] - '0') * scale;
-            scale /= 10;
-            ++pos;
-        }
-        if (pos == start)
-            return std::nullopt;
-    }
-    long long offsetSeconds = 0;
-    if (pos < t.size() && (t[pos] == 'Z' || t[pos] == 'z')) {
-        ++pos;
-    } else if (pos < t.size() && (t[pos] == '+' || t[pos] == '-')) {
-        int oh, om;
-        if (!readDigits(t, pos + 1, 2, oh) || pos + 3 >= t.size() || t[pos + 3] != ':' ||
-            !readDigits(t, pos + 4, 2, om) || oh > 23 || om > 59)
-            return std::nullopt;
-        offsetSeconds = (t[pos] == '+' ? 1 : -1) * (oh * 3600LL + om * 60LL);
-        pos += 6;
-    } else {
-        return std::nullopt;
-    }
-    if (pos != t.size())
-        return std::nullopt;
-    const long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-                           hour * 3600LL + minute * 60LL + second - offsetSeconds;
-    // In microseconds throughout: nanoseconds since 1970 overflow after the year 2262.
-    return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(secs)) +
-                     std::chrono::microseconds(nanos / 1000));
+std::optional<Timestamp> parseDate(std::string_view text) {
+    const auto time = parseAnyYear(text);
+    return time && inWritableRange(*time) ? time : std::nullopt;
 }
 
 Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes) {
@@ -492,6 +510,9 @@ Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes) {
                 w.key(depth, "colors");
                 writeColors(w, p.colors, depth + 1, where.member("colors"));
                 w.key(depth, "createdAt");
+                if (!inWritableRange(p.createdAt))
+                    throw EncodeFailure{"Cannot write " + where.member("createdAt").text() +
+                                        ": the date falls outside the years 0000 to 9999"};
                 w.string(formatDate(p.createdAt));
                 w.key(depth, "id");
                 w.string(p.id.toString());

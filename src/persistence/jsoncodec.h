@@ -26,7 +26,8 @@ struct Decoded {
     std::string error;
 };
 
-// The saved-palette list as the file holds it. Fails when a channel is not a finite number.
+// The saved-palette list as the file holds it. Fails when a channel is not a finite number or a
+// date falls outside the years 0000 to 9999 (in UTC), which the reader would refuse.
 Encoded encodeSavedPalettes(const std::vector<SavedPalette>& palettes);
 
 // A generated palette in the same form (no file holds it; the CLI prints it).
@@ -45,7 +46,8 @@ std::string formatNumber(double value);
 // "2025-01-15T09:30:00Z"; the fraction of a second is dropped.
 std::string formatDate(Timestamp time);
 
-// Reads "YYYY-MM-DDTHH:MM:SSZ", also with a fraction of a second or a numeric offset.
+// Reads "YYYY-MM-DDTHH:MM:SSZ", also with a fraction of a second or a numeric offset. A moment
+// whose UTC date falls outside the years 0000 to 9999 is refused: no four-digit year writes it.
 std::optional<Timestamp> parseDate(std::string_view text);
 
 } // namespace JsonCodec

@@ -106,12 +106,65 @@ TEST(JsonCodec, FractionsOfASecondAreDropped) {
     EXPECT_EQ(back.palettes->front().createdAt, p.createdAt - std::chrono::milliseconds(999));
 }
 
+// Every date the reader accepts is written back in UTC in a form it reads again, up to both ends
+// of the four-digit years, offsets included.
 TEST(JsonCodec, DatesFarFromNowReadAndWriteBack) {
-    for (const char* date : {"0001-01-01T00:00:00Z", "1677-09-21T00:12:43Z", "2262-04-11T23:47:17Z",
-                             "2300-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
-        const auto parsed = Json::parseDate(date);
-        ASSERT_TRUE(parsed) << date;
-        EXPECT_EQ(Json::formatDate(*parsed), date);
+    struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"0000-01-01T00:00:00Z", "0000-01-01T00:00:00Z"},
+        {"0000-01-01T00:00:00-23:59", "0000-01-01T23:59:00Z"},
+        {"0000-01-01T23:59:00+23:59", "0000-01-01T00:00:00Z"},
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+        {"1677-09-21T00:12:43Z", "1677-09-21T00:12:43Z"},
+        {"2262-04-11T23:47:17Z", "2262-04-11T23:47:17Z"},
+        {"2300-01-01T00:00:00Z", "2300-01-01T00:00:00Z"},
+        {"9999-12-31T23:59:59Z", "9999-12-31T23:59:59Z"},
+        {"9999-12-31T23:59:59.999999Z", "9999-12-31T23:59:59Z"},
+        {"9999-12-31T23:59:59+23:59", "9999-12-31T00:00:59Z"},
+        {"10000-01-01T00:00:00+00:01", nullptr}, // five digits of year are not the form at all
+    };
+    for (const auto& c : cases) {
+        const auto parsed = Json::parseDate(c.read);
+        if (!c.written) {
+            EXPECT_FALSE(parsed) << c.read;
+            continue;
+        }
+        ASSERT_TRUE(parsed) << c.read;
+        EXPECT_EQ(Json::formatDate(*parsed), c.written) << c.read;
+        // Through the whole file and back.
+        SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
+        p.createdAt = *parsed;
+        const auto encoded = Json::encodeSavedPalettes({p});
+        ASSERT_TRUE(encoded.bytes) << c.read << ": " << encoded.error;
+        const auto decoded = Json::decodeSavedPalettes(*encoded.bytes);
+        ASSERT_TRUE(decoded.palettes) << c.read << ": " << decoded.error;
+        EXPECT_EQ(Json::formatDate(decoded.palettes->front().createdAt), c.written);
+    }
+}
+
+// An offset that carries the moment out of the years 0000 to 9999 cannot be written back, so the
+// reader refuses it, and says where; the writer refuses such a moment too.
+TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
+    for (const char* date : {"9999-12-31T23:59:59-23:59", "9999-12-31T23:59:59-00:01", "0000-01-01T00:00:00+00:01",
+                             "0000-01-01T00:00:00.5+23:59"}) {
+        EXPECT_FALSE(Json::parseDate(date)) << date;
+        const std::string file = std::string(R"([{"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":")") +
+                                 date + R"(","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]}])";
+        const auto decoded = Json::decodeSavedPalettes(file);
+        EXPECT_FALSE(decoded.palettes) << date;
+        EXPECT_EQ(decoded.error, std::string("palette [0].createdAt: \"") + date +
+                                     "\" falls outside the years 0000 to 9999 in UTC");
+    }
+    using namespace std::chrono;
+    for (const Timestamp time : {Timestamp(sys_days{year{10000} / January / 1}),
+                                 Timestamp(sys_days{year{0} / January / 1}) - microseconds(1)}) {
+        SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
+        p.createdAt = time;
+        const auto encoded = Json::encodeSavedPalettes({p});
+        EXPECT_FALSE(encoded.bytes);
+        EXPECT_EQ(encoded.error, "Cannot write saved palette [0].createdAt: the date falls outside the years 0000 to 9999");
     }
 }
 
