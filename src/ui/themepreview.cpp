@@ -69,9 +69,13 @@ ThemePreview::Layout ThemePreview::layoutFor(double width) {
         const QFontMetricsF metrics(font);
         return std::ceil(metrics.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::AlignLeft, string).height());
     };
-    const double headline = wrapped(headlineFont(), kHeadline, textWidth);
-    const double caption = wrapped(captionFont(), kCaption, textWidth);
-    const double activeTextWidth = std::max(1.0, textWidth - kDotSide - kDotSpacing);
+    // Texts that need more than one line wrap in balanced lines.
+    const double headlineWidth = std::min(textWidth, ui::balancedWrapWidth(headlineFont(), kHeadline, textWidth));
+    const double captionWidth = std::min(textWidth, ui::balancedWrapWidth(captionFont(), kCaption, textWidth));
+    const double activeRoom = std::max(1.0, textWidth - kDotSide - kDotSpacing);
+    const double activeTextWidth = std::min(activeRoom, ui::balancedWrapWidth(activeFont(), kActive, activeRoom));
+    const double headline = wrapped(headlineFont(), kHeadline, headlineWidth);
+    const double caption = wrapped(captionFont(), kCaption, captionWidth);
     const double activeText = wrapped(activeFont(), kActive, activeTextWidth);
     const double active = std::max<double>(kDotSide, activeText);
     const double column = headline + kTextSpacing + caption + kTextSpacing + active;
@@ -80,9 +84,9 @@ ThemePreview::Layout ThemePreview::layoutFor(double width) {
     const double top = inset;
     layout.pill = QRectF(QPointF(contentLeft + contentWidth - pill.width(), top + (row - pill.height()) / 2), pill);
     double y = top + (row - column) / 2;
-    layout.headline = QRectF(contentLeft, y, textWidth, headline);
+    layout.headline = QRectF(contentLeft, y, headlineWidth, headline);
     y += headline + kTextSpacing;
-    layout.caption = QRectF(contentLeft, y, textWidth, caption);
+    layout.caption = QRectF(contentLeft, y, captionWidth, caption);
     y += caption + kTextSpacing;
     layout.dot = QRectF(contentLeft, y + (active - kDotSide) / 2, kDotSide, kDotSide);
     layout.active = QRectF(contentLeft + kDotSide + kDotSpacing, y + (active - activeText) / 2, activeTextWidth, activeText);

@@ -3,6 +3,9 @@
 #include "platform/qcolorconversion.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace huewick::ui {
 
@@ -30,6 +33,24 @@ QFont font(double size, QFont::Weight weight, bool monospaced) {
     f.setPointSizeF(size * 72.0 / 96.0);
     f.setWeight(weight);
     return f;
+}
+
+double balancedWrapWidth(const QFont& font, const QString& text, double width) {
+    const QFontMetricsF metrics(font);
+    auto height = [&](double w) {
+        return metrics.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text).height();
+    };
+    const double lines = height(width);
+    if (lines < 1.5 * metrics.lineSpacing())
+        return width;
+    // The line count only grows as the width shrinks: search for where it would grow.
+    double fits = width;
+    double tooNarrow = 1;
+    while (fits - tooNarrow > 0.5) {
+        const double middle = (fits + tooNarrow) / 2;
+        (height(middle) <= lines ? fits : tooNarrow) = middle;
+    }
+    return std::ceil(fits);
 }
 
 QColor readableOn(const RGBAColor& color) { return toQColor(color.readableTextColor()); }

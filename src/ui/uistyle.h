@@ -21,6 +21,11 @@ QColor separatorColor(const QPalette& palette);
 // at 96 dpi and grows with the desktop's text scaling (its font dpi).
 QFont font(double size, QFont::Weight weight = QFont::Normal, bool monospaced = false);
 
+// The narrowest width, at most `width`, at which `text` wrapped at words takes as many lines as at
+// `width`: wrapped there, its lines come out about equally long, so no word is left alone on the
+// last one. `width` itself when the text fits on one line.
+double balancedWrapWidth(const QFont& font, const QString& text, double width);
+
 // readableTextColor of a colour, as a QColor.
 QColor readableOn(const RGBAColor& color);
 

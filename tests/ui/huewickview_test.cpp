@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <map>
 
@@ -678,5 +679,50 @@ TEST_F(Panel, WorkspaceContentEndsWithItsLastSection) {
         std::cerr << "hfw " << content->heightForWidth(content->width()) << " hint " << content->sizeHint().height() << " min " << content->minimumSizeHint().height() << "\n";
         for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) { std::cerr << child->objectName().toStdString() << " " << child->geometry().y() << "+" << child->height() << " hfw " << child->heightForWidth(child->width()) << " hint " << child->sizeHint().height() << "\n";
           for (QWidget* g : child->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) std::cerr << "   " << g->metaObject()->className() << " " << g->objectName().toStdString() << " " << g->geometry().y() << "+" << g->height() << " hint " << g->sizeHint().height() << " hfw " << g->heightForWidth(g->width()) << "\n"; }
+    }
+}
+
+namespace {
+
+// The lines `text` breaks into at `width`, as word wrapping lays it out.
+QStringList wrappedLines(const QFont& font, const QString& text, double width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+// A text that needs more than one line wraps in balanced lines: as many lines as at the full
+// width, and no word alone on the last one.
+TEST(BalancedWrap, NoWordIsLeftAloneOnTheLastLine) {
+    struct Case {
+        QFont font;
+        QString text;
+    };
+    const Case cases[] = {{ui::font(11), QStringLiteral("Readable hierarchy, restrained color.")},
+                          {ui::font(14, QFont::DemiBold), QStringLiteral("Interface preview")},
+                          {ui::font(11), QStringLiteral("Semantic roles with accessible foreground pairs")}};
+    for (const Case& c : cases) {
+        const double full = QFontMetricsF(c.font).horizontalAdvance(c.text);
+        for (double width = full * 0.4; width < full * 1.2; width += 3) {
+            const QStringList greedy = wrappedLines(c.font, c.text, width);
+            const double balanced = ui::balancedWrapWidth(c.font, c.text, width);
+            EXPECT_LE(balanced, std::ceil(width));
+            const QStringList lines = wrappedLines(c.font, c.text, balanced);
+            EXPECT_EQ(lines.size(), greedy.size()) << c.text.toStdString() << " at " << width;
+            if (lines.size() > 1 && c.text.count(QLatin1Char(' ')) + 1 >= 2 * lines.size())
+                EXPECT_TRUE(lines.back().contains(QLatin1Char(' ')))
+                    << c.text.toStdString() << " at " << width << ": " << lines.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
