@@ -3,6 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all deps configure build run test bench test-asan fuzz stress clean
 
@@ -11,15 +12,19 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-
-configure: deps $(BUILD)/build.ninja
+# Configured on every run (a second or so): a build folder that `make run` set up before the
+# test packages were there picks up the tests once they are.
+configure: deps
+	$(CONFIGURE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# A first run needs only the packages that build the two programs, and builds only those.
+run:
+	@scripts/install-deps --run
+	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 	@if [ -x $(BUILD)/src/ui/huewick ]; then exec $(BUILD)/src/ui/huewick; \
 	else exec $(BUILD)/src/cli/huewick-cli palette '#6E56CF'; fi
 
@@ -30,7 +35,7 @@ bench: build
 	$(BUILD)/bench/huewick-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(STRESS_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD)
 
 # Reliability checks (README, "Reliability"). Each uses a build folder of its own.
 FUZZ_BUILD ?= build-fuzz
