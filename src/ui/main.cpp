@@ -6,10 +6,31 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <unistd.h>
 
+// The single-instance bus name is the application id, as desktop environments expect.
+static_assert(std::string_view(huewick::InstanceGuard::kServiceName) == HUEWICK_APP_ID);
+
 namespace {
+
+constexpr const char* kHelp =
+    "usage: huewick [--preview-window] [--sample] [--autostart]\n"
+    "       huewick --help | --version\n"
+    "\n"
+    "Huewick in the system tray: a click on its icon opens the colour panel. A second huewick\n"
+    "starts no second program: it hands its options to the running one.\n"
+    "\n"
+    "  --preview-window  also open the panel in an ordinary window, \"Huewick Preview\"\n"
+    "  --sample          pick a colour from the screen and copy it, without opening the panel\n"
+    "  --autostart       started at login: wait up to 10 s for the system tray to appear\n"
+    "  --help            print this help\n"
+    "  --version         print the version\n"
+    "\n"
+    "Saved palettes live in $XDG_DATA_HOME/Huewick/saved-palettes.json, the colour list in\n"
+    "$XDG_DATA_HOME/Huewick/palettes/Huewick.gpl (XDG_DATA_HOME defaults to ~/.local/share).\n"
+    "Exit status: 0 success, 2 no graphical display.\n";
 
 // Whether Qt will look for a display server: it does unless another platform (offscreen, vnc, …)
 // was chosen with QT_QPA_PLATFORM or -platform.
@@ -24,6 +45,17 @@ bool needsDisplayServer(int argc, char* argv[]) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before Qt starts, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("huewick " HUEWICK_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     // Without a display Qt aborts with a message about reinstalling; say what is wrong instead.
     if (needsDisplayServer(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
@@ -35,7 +67,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewick"));
     QApplication::setApplicationDisplayName(QStringLiteral("Huewick"));
-    QApplication::setDesktopFileName(QStringLiteral("huewick"));
+    QApplication::setApplicationVersion(QStringLiteral(HUEWICK_VERSION));
+    // The application id: the desktop file's name (window grouping on Wayland, the portal's app id).
+    QApplication::setDesktopFileName(QStringLiteral(HUEWICK_APP_ID));
     QApplication::setWindowIcon(huewick::ui::SymbolIcon::appIcon());
 
     const QStringList arguments = QApplication::arguments();
