@@ -5,4 +5,4 @@ add_library(huewick_colorlist STATIC
   ${CMAKE_CURRENT_LIST_DIR}/huewickerror.cpp
 )
 target_include_directories(huewick_colorlist PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(huewick_colorlist PUBLIC huewick_core Qt6::Core PRIVATE huewick_warnings)
+target_link_libraries(huewick_colorlist PUBLIC huewick_model_services huewick_core Qt6::Core PRIVATE huewick_warnings)

@@ -1,5 +1,5 @@
 # huewick_platform: the desktop services the app hands the model (clipboard, screen sampler with
-# its portal client and loupe) and the conversions between RGBAColor and QColor.
+# its portal client and loupe), the tray-host probe and the conversions between RGBAColor and QColor.
 add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/qcolorconversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorpasteboard.cpp
@@ -8,8 +8,10 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/loupeoverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenloupe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorsamplerservice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
 )
 target_include_directories(huewick_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(huewick_platform
-  PUBLIC huewick_colorlist huewick_core huewick_model Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus
-  PRIVATE huewick_warnings)
+  PUBLIC huewick_colorlist huewick_core huewick_model_services Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus
+  PRIVATE huewick_warnings xcb)

@@ -4,27 +4,24 @@
 #include "platform/colorlistinstaller.h"
 #include "platform/colorpasteboard.h"
 #include "platform/colorsamplerservice.h"
+#include "platform/desktoptrayhostprobe.h"
+#include "platform/trayhostwait.h"
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
 #include "ui/symbolicon.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 
 namespace huewick {
 
 namespace {
-constexpr int kTrayPollMilliseconds = 250;
 constexpr int kTrayWaitMilliseconds = 10000;
 const char* const kDefaultSource = "#6E56CF";
 // Should a window never report a frame (a desktop that maps it but never exposes it), the saved
@@ -90,35 +87,10 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
     return new HuewickModel(*RGBAColor::fromHex(kDefaultSource), std::move(services), parent);
 }
 
-bool HuewickApp::trayHostPresent() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && bus.interface() &&
-        bus.interface()->isServiceRegistered(QStringLiteral("org.kde.StatusNotifierWatcher")).value())
-        return true;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    const char name[] = "_NET_SYSTEM_TRAY_S0";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    if (!atom)
-        return false;
-    bool present = false;
-    if (atom->atom != XCB_ATOM_NONE) {
-        xcb_get_selection_owner_reply_t* owner =
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
-        present = owner && owner->owner != XCB_WINDOW_NONE;
-        free(owner);
-    }
-    free(atom);
-    return present;
-}
-
 void HuewickApp::start() {
     if (m_options.previewWindow)
         showPreview();
-    if (m_options.autostart && !trayHostPresent())
+    if (m_options.autostart)
         waitForTray();
     else
         startTray();
@@ -128,15 +100,15 @@ void HuewickApp::start() {
 
 void HuewickApp::waitForTray() {
     // Qt decides once per process whether a tray exists; at login the panel's tray host may come
-    // up after us, so ask before Qt does.
-    m_trayWait = new QTimer(this);
-    m_trayWait->setInterval(kTrayPollMilliseconds);
-    connect(m_trayWait, &QTimer::timeout, this, [this] {
-        ++m_trayPolls;
-        if (trayHostPresent() || m_trayPolls * kTrayPollMilliseconds >= kTrayWaitMilliseconds) {
-            m_trayWait->stop();
-            startTray();
-        }
+    // up after us (and a StatusNotifierWatcher before any host), so ask before Qt does.
+    m_trayProbe = new DesktopTrayHostProbe(this);
+    m_trayWait = new TrayHostWait(*m_trayProbe, QDeadlineTimer(kTrayWaitMilliseconds), this);
+    connect(m_trayWait, &TrayHostWait::finished, this, [this] {
+        m_trayWait->deleteLater();
+        m_trayWait = nullptr;
+        m_trayProbe->deleteLater();
+        m_trayProbe = nullptr;
+        startTray();
     });
     m_trayWait->start();
 }

@@ -6,13 +6,14 @@
 
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace huewick {
 
+class DesktopTrayHostProbe;
 class HuewickModel;
 class PanelWindow;
 class PreviewWindow;
+class TrayHostWait;
 
 // The app shell: the tray icon and its menu, the panel (created the first time it is needed), the
 // preview window, and the plain window where there is no tray.
@@ -44,10 +45,6 @@ public:
     // palettes once its window has shown its first frame.
     static HuewickModel* makeModel(QObject* parent);
 
-    // Whether a tray host is there now, without letting Qt make its once-per-process decision:
-    // a StatusNotifierWatcher on the session bus, or an XEmbed tray selection owner on X11.
-    static bool trayHostPresent();
-
 private:
     void startTray();
     void waitForTray();
@@ -65,10 +62,10 @@ private:
     PreviewWindow* m_preview = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
-    QTimer* m_trayWait = nullptr;
+    DesktopTrayHostProbe* m_trayProbe = nullptr;
+    TrayHostWait* m_trayWait = nullptr;
     bool m_plainWindow = false;
     bool m_showAfterSampling = false;
-    int m_trayPolls = 0;
 };
 
 } // namespace huewick

@@ -24,7 +24,7 @@ struct LoupeCase {
 class LoupeOnX11 : public ::testing::TestWithParam<LoupeCase> {
   protected:
     void TearDown() override {
-        for (QProcess* process : {m_sampler.get(), m_image.get(), m_xvfb.get()}) {
+        for (QProcess* process : {m_sampler.get(), m_image.get()}) {
             if (process && process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(3000))
@@ -42,7 +42,8 @@ class LoupeOnX11 : public ::testing::TestWithParam<LoupeCase> {
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
-    std::unique_ptr<QProcess> m_xvfb, m_image, m_sampler;
+    std::unique_ptr<huewick::test::PrivateDisplay> m_x;
+    std::unique_ptr<QProcess> m_image, m_sampler;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QString m_xdotool;
 };
@@ -58,14 +59,9 @@ TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
     if (!bus.isRunning())
         GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
 
-    m_xvfb = std::make_unique<QProcess>();
-    m_xvfb->start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
-    ASSERT_TRUE(huewick::test::waitUntil([&] { return m_xvfb->canReadLine(); }, 15000))
-        << "Xvfb did not start";
-    const QString number = QString::fromUtf8(m_xvfb->readLine()).trimmed();
-    m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + number);
+    m_x = std::make_unique<huewick::test::PrivateDisplay>();
+    ASSERT_TRUE(m_x->isRunning()) << m_x->error().toStdString();
+    m_environment.insert(QStringLiteral("DISPLAY"), m_x->display());
     m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -18,7 +19,8 @@ QApplication& app() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);
+    // A test binary with a main() of its own may have made it already.
+    static QApplication* application = qApp ? qApp : new QApplication(argc, argv);
     return *application;
 }
 
@@ -142,6 +144,52 @@ QProcess* PrivateBus::startPortalFrontend(bool withBackend) {
     extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("huewicktest"));
     return start(QString::fromLatin1(kFrontendBinary), {}, QStringLiteral("org.freedesktop.portal.Desktop"),
                  extra);
+}
+
+PrivateDisplay::PrivateDisplay(const QString& screen) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) {
+        m_error = QStringLiteral("Xvfb is not installed (Debian package xvfb)");
+        return;
+    }
+    m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!waitUntil([&] { return m_xvfb.canReadLine() || m_xvfb.state() == QProcess::NotRunning; })) {
+        m_error = QStringLiteral("Xvfb did not start");
+        return;
+    }
+    const QString number = QString::fromUtf8(m_xvfb.readLine()).trimmed();
+    if (number.isEmpty())
+        m_error = QStringLiteral("Xvfb printed no display number");
+    else
+        m_display = QLatin1Char(':') + number;
+}
+
+PrivateDisplay::~PrivateDisplay() {
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        if (!m_xvfb.waitForFinished(3000)) {
+            m_xvfb.kill();
+            m_xvfb.waitForFinished(3000);
+        }
+    }
+}
+
+QProcess* PrivateBus::startFakeWatcher(const QString& hostAfterSeconds, std::string& why) {
+    if (!m_connection) {
+        why = "no private D-Bus: " + m_error.toStdString();
+        return nullptr;
+    }
+    const auto python = dbusPython();
+    if (!python) {
+        why = "/usr/bin/python3 with python3-dbus and python3-gi is needed for the fake watcher";
+        return nullptr;
+    }
+    QProcess* watcher = start(*python, {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/sni_fake_watcher.py"), hostAfterSeconds},
+                              QStringLiteral("org.kde.StatusNotifierWatcher"));
+    if (!watcher)
+        why = "the fake watcher did not come up";
+    return watcher;
 }
 
 QString PrivateBus::output(QProcess* process) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QApplication;
@@ -46,6 +47,10 @@ class PrivateBus {
     // as its only backend when `withBackend`, none otherwise. Null when it did not come up.
     QProcess* startPortalFrontend(bool withBackend);
 
+    // The fake StatusNotifierWatcher (sni_fake_watcher.py), whose host registers after
+    // `hostAfterSeconds` ("-1": never). Null, with `why` set, when it cannot run or did not come up.
+    QProcess* startFakeWatcher(const QString& hostAfterSeconds, std::string& why);
+
     // Standard output of a process started here, so far.
     static QString output(QProcess* process);
 
@@ -57,6 +62,24 @@ class PrivateBus {
     QString m_connectionName;
     std::vector<std::unique_ptr<QProcess>> m_processes;
     QTemporaryDir m_portalDir;
+};
+
+// An X server of our own (Xvfb on a display number it picks itself), stopped with this object.
+class PrivateDisplay {
+  public:
+    // `screen` is Xvfb's WIDTHxHEIGHTxDEPTH.
+    explicit PrivateDisplay(const QString& screen = QStringLiteral("640x480x24"));
+    ~PrivateDisplay();
+
+    bool isRunning() const { return !m_display.isEmpty(); }
+    QString error() const { return m_error; }
+    // ":<n>", for DISPLAY.
+    QString display() const { return m_display; }
+
+  private:
+    QProcess m_xvfb;
+    QString m_display;
+    QString m_error;
 };
 
 // The test backend's bus name, as in huewicktest.portal.

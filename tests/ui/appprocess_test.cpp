@@ -1,11 +1,91 @@
-// The huewick program itself, started as a user starts it.
+// The huewick program itself, started as a user starts it: on a private X server and session bus
+// where the test plays the desktop.
+#include "../platform/services_testsupport.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using huewick::test::PrivateBus;
+using huewick::test::PrivateDisplay;
+
 namespace {
+
+// huewick started on `display` and `bus`, in a home of its own, with its output kept.
+class RunningApp {
+  public:
+    RunningApp(const PrivateDisplay& display, const PrivateBus& bus, const QStringList& arguments) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("DISPLAY"), display.display());
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("HOME"), m_home.path());
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QStringLiteral(HUEWICK_APP_BINARY), arguments);
+        m_process.waitForStarted(10000);
+    }
+    ~RunningApp() {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    QString standardError() {
+        m_error += QString::fromUtf8(m_process.readAllStandardError());
+        return m_error;
+    }
+    QProcess& process() { return m_process; }
+
+  private:
+    QTemporaryDir m_home;
+    QProcess m_process;
+    QString m_error;
+};
+
+// The names of the mapped windows on `display` whose name matches `pattern`.
+QString visibleWindows(const PrivateDisplay& display, const QString& pattern) {
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.display());
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    xdotool.waitForFinished(10000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// At login the panel starts its StatusNotifierWatcher before its tray host registers: Huewick
+// waits for the host, then shows its icon, and opens no window.
+TEST(AppProcess, AtLoginWaitsForTheStatusNotifierHostBehindTheWatcher) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (Debian package xdotool)";
+    PrivateDisplay display;
+    if (!display.isRunning())
+        GTEST_SKIP() << display.error().toStdString();
+    PrivateBus bus;
+    std::string why;
+    QProcess* watcher = bus.startFakeWatcher(QStringLiteral("3"), why);
+    if (!watcher)
+        GTEST_SKIP() << why;
+
+    RunningApp app(display, bus, {QStringLiteral("--autostart")});
+    QString registered;
+    ASSERT_TRUE(huewick::test::waitUntil([&] {
+        registered += PrivateBus::output(watcher);
+        return registered.contains(QStringLiteral("item ")) || app.standardError().contains(QStringLiteral("no system tray")) ||
+               app.process().state() == QProcess::NotRunning;
+    }, 30000)) << "no tray icon registered; huewick said: " << app.standardError().toStdString();
+    EXPECT_FALSE(app.standardError().contains(QStringLiteral("no system tray"))) << app.standardError().toStdString();
+    EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a window opened";
+}
 
 TEST(AppProcess, WithoutADisplaySaysSoAndExitsTwo) {
     QTemporaryDir home;
