@@ -17,6 +17,10 @@ constexpr int kHeight = 28;
 constexpr int kPaddingX = 10;
 constexpr int kIconGap = 6;
 constexpr double kRadius = 6;
+// A title on a prominent fill; a fill that stands out from the window; an outline that does.
+constexpr double kReadableContrast = 4.5;
+constexpr double kVisibleFillContrast = 1.5;
+constexpr double kOutlineContrast = 3.0;
 } // namespace
 
 PanelButton::PanelButton(Kind kind, const QString& text, QWidget* parent) : QPushButton(text, parent), m_kind(kind) {
@@ -132,7 +136,7 @@ void PanelButton::paintEvent(QPaintEvent*) {
     QColor fill = Qt::transparent;
     QColor border = Qt::transparent;
     switch (m_kind) {
-    case Kind::prominent:
+    case Kind::prominent: {
         fill = m_tint.isValid() ? m_tint : pal.color(QPalette::Highlight);
         if (pressed)
             fill = fill.darker(118);
@@ -140,7 +144,21 @@ void PanelButton::paintEvent(QPaintEvent*) {
             fill = fill.lighter(108);
         if (!enabled)
             fill.setAlphaF(fill.alphaF() * 0.55f);
+        const QColor window = pal.color(QPalette::Window);
+        fill = over(fill, window);
+        if (enabled) {
+            // The title stays readable on every tint: the fill moves away from the text colour
+            // until they reach 4.5:1.
+            const QColor ink = textColor();
+            fill = withContrast(fill, ink, kReadableContrast, ink.lightnessF() < 0.5 ? Qt::white : Qt::black);
+        }
+        // A tint too close to the window (white on a light desktop, black on a dark one) would
+        // leave no visible button: it gets an outline, the tint taken towards the text colour
+        // until the outline stands out.
+        if (contrast(fill, window) < kVisibleFillContrast)
+            border = withContrast(fill, window, kOutlineContrast, pal.color(QPalette::WindowText));
         break;
+    }
     case Kind::bordered:
         fill = levelColor(pal, pressed ? Level::tertiary : Level::quaternary);
         if (m_hovered && !pressed)

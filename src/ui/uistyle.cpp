@@ -53,6 +53,34 @@ double balancedWrapWidth(const QFont& font, const QString& text, double width) {
     return std::ceil(fits);
 }
 
+double contrast(const QColor& a, const QColor& b) {
+    auto opaque = [](const QColor& c) {
+        QColor solid = c;
+        solid.setAlphaF(1);
+        return fromQColor(solid).value_or(RGBAColor(0, 0, 0));
+    };
+    return opaque(a).contrastRatio(opaque(b));
+}
+
+QColor over(const QColor& color, const QColor& background) {
+    const float a = color.alphaF();
+    auto mix = [a](float top, float bottom) { return top * a + bottom * (1 - a); };
+    return QColor::fromRgbF(mix(color.redF(), background.redF()), mix(color.greenF(), background.greenF()),
+                            mix(color.blueF(), background.blueF()));
+}
+
+QColor withContrast(const QColor& color, const QColor& against, double ratio, const QColor& towards) {
+    constexpr int kSteps = 20;
+    for (int step = 0; step <= kSteps; ++step) {
+        const QColor mixed = over(QColor::fromRgbF(towards.redF(), towards.greenF(), towards.blueF(),
+                                                   float(step) / kSteps),
+                                  color);
+        if (contrast(mixed, against) >= ratio)
+            return mixed;
+    }
+    return towards;
+}
+
 QColor readableOn(const RGBAColor& color) { return toQColor(color.readableTextColor()); }
 
 } // namespace huewick::ui

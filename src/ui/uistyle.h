@@ -26,6 +26,16 @@ QFont font(double size, QFont::Weight weight = QFont::Normal, bool monospaced = 
 // last one. `width` itself when the text fits on one line.
 double balancedWrapWidth(const QFont& font, const QString& text, double width);
 
+// The contrast ratio of two colours, taken as opaque.
+double contrast(const QColor& a, const QColor& b);
+
+// `color` drawn over `background`, its alpha as opacity, as one opaque colour.
+QColor over(const QColor& color, const QColor& background);
+
+// `color` (opaque) mixed step by step with `towards` until its contrast with `against` is at
+// least `ratio`; `color` itself when it already is, `towards` when nothing between reaches it.
+QColor withContrast(const QColor& color, const QColor& against, double ratio, const QColor& towards);
+
 // readableTextColor of a colour, as a QColor.
 QColor readableOn(const RGBAColor& color);
 

@@ -726,3 +726,41 @@ TEST(BalancedWrap, NoWordIsLeftAloneOnTheLastLine) {
         }
     }
 }
+
+// A prominent button stays visible whatever the tint: where its fill is too close to the window,
+// its edge still stands out; its title is readable on the fill in every case. On a light and a
+// dark desktop, with white, near-white, black, near-black and the window colour as source.
+TEST_F(Panel, ProminentButtonsStandOutOnEveryTint) {
+    struct Desktop {
+        const char* name;
+        QColor window, text;
+    };
+    for (const Desktop& desktop : {Desktop{"light", QColor(0xEF, 0xEF, 0xEF), QColor(0x10, 0x10, 0x10)},
+                                   Desktop{"dark", QColor(0x2B, 0x2B, 0x2E), QColor(0xEE, 0xEE, 0xEE)}}) {
+        QPalette palette;
+        palette.setColor(QPalette::Window, desktop.window);
+        palette.setColor(QPalette::WindowText, desktop.text);
+        const QByteArray windowHex = desktop.window.name().toUpper().toLatin1();
+        for (const char* source : {"#EFEFEF", "#FFFFFF", "#F7F7F7", "#000000", "#0A0A0A", "#2E2E2E80",
+                                   windowHex.constData(), "#6E56CF"}) {
+            m_view.reset();
+            m_model = makeModel(source);
+            view()->setPalette(palette);
+            spin(10);
+            const QImage image = view()->grab().toImage();
+            for (const char* name : {"sampleButton", "saveButton"}) {
+                auto* button = find<QWidget>(view(), QString::fromLatin1(name));
+                const QPoint origin = button->mapTo(view(), QPoint());
+                const int middle = origin.y() + button->height() / 2;
+                const QRect edge(origin.x(), middle - 2, 2, 5);
+                EXPECT_GE(strongestContrast(image, edge, desktop.window), 1.5)
+                    << name << " vanishes: " << source << " on the " << desktop.name << " desktop";
+                const QColor fill = image.pixelColor(origin.x() + 4, middle);
+                const QRect title(origin + QPoint(button->width() / 5, button->height() / 4),
+                                  QSize(button->width() * 3 / 5, button->height() / 2));
+                EXPECT_GE(strongestContrast(image, title, fill), 4.5)
+                    << name << " title unreadable: " << source << " on the " << desktop.name << " desktop";
+            }
+        }
+    }
+}
