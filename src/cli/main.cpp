@@ -179,8 +179,12 @@ int report(const CommandOutcome& outcome) {
     return outcome.succeeded ? 0 : 1;
 }
 
-// The saved palettes could not be read: says so, and fails.
-int reportLoadFailure(const HuewickModel& model) { return report({false, model.status()}); }
+// The saved palettes could not be read: says so, then why on a second line, and fails.
+int reportLoadFailure(const HuewickModel& model) {
+    report({false, model.status()});
+    std::fprintf(stderr, "huewick-cli: %s\n", printable(model.loadError().toStdString()).c_str());
+    return 1;
+}
 
 int saveCommand(const std::vector<std::string>& args) {
     const Arguments a = parse(args, {});

@@ -47,7 +47,7 @@ void HuewickModel::loadSavedPalettes() {
         setSavedPalettes(std::move(*loaded.palettes));
     } else {
         m_loadError = loaded.error;
-        setStatus(QStringLiteral("Saved palettes could not be loaded"));
+        showStatus(QStringLiteral("Saved palettes could not be loaded"), m_loadError);
     }
 }
 
@@ -74,10 +74,13 @@ void HuewickModel::setSelectedTab(WorkspaceTab tab) {
     emit selectedTabChanged();
 }
 
-void HuewickModel::setStatus(const QString& status) {
-    if (status == m_status)
+void HuewickModel::setStatus(const QString& status) { showStatus(status, {}); }
+
+void HuewickModel::showStatus(const QString& status, const QString& detail) {
+    if (status == m_status && detail == m_statusDetail)
         return;
     m_status = status;
+    m_statusDetail = detail;
     emit statusChanged();
 }
 

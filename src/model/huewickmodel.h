@@ -50,10 +50,14 @@ public:
     const std::vector<SavedPalette>& savedPalettes() const { return m_savedPalettes; }
     WorkspaceTab selectedTab() const { return m_selectedTab; }
     const QString& status() const { return m_status; }
+    // Why the status says what it does, where the status alone does not say (the reader's reason
+    // when the saved palettes could not be loaded); empty otherwise. Changes with the status.
+    const QString& statusDetail() const { return m_statusDetail; }
     const std::optional<std::string>& lastCopiedID() const { return m_lastCopiedID; }
     bool isSampling() const { return m_isSampling; }
 
-    // Written by the workspace picker and by the footer's "Open System Colors".
+    // Written by the workspace picker and by the footer's "Open System Colors". A status set here
+    // has no detail.
     void setSelectedTab(WorkspaceTab tab);
     void setStatus(const QString& status);
 
@@ -61,7 +65,7 @@ public:
     void loadSavedPalettes();
 
     // Why the saved palettes could not be read at start (empty when they could); the status
-    // only says that they could not.
+    // only says that they could not, and its detail says why.
     const QString& loadError() const { return m_loadError; }
 
     // True while `apply` publishes its changes: views animate those (a spring of about 0.3 s)
@@ -102,6 +106,7 @@ signals:
     void isSamplingChanged();
 
 private:
+    void showStatus(const QString& status, const QString& detail);
     void setGenerated(GeneratedPalette palette);
     void setSavedPalettes(std::vector<SavedPalette> palettes);
     void setLastCopiedID(std::optional<std::string> id);
@@ -121,6 +126,7 @@ private:
     std::vector<SavedPalette> m_savedPalettes;
     WorkspaceTab m_selectedTab = WorkspaceTab::studio;
     QString m_status;
+    QString m_statusDetail;
     std::optional<std::string> m_lastCopiedID;
     bool m_isSampling = false;
     bool m_animating = false;

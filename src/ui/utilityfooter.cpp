@@ -66,10 +66,14 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
 
 void UtilityFooter::refreshStatus() {
     const QString& status = m_model->status();
+    const QString& detail = m_model->statusDetail();
     m_status->setText(status);
-    // The whole text when the line is cut. Statuses carry palette names and system messages, so
-    // the tooltip is escaped: Qt would render anything that looks like markup as rich text.
-    m_status->setToolTip(Qt::convertFromPlainText(status, Qt::WhiteSpaceNormal));
+    // The whole text when the line is cut, and why, when the model says. Statuses carry palette
+    // names and system messages, so the tooltip is escaped: Qt would render anything that looks
+    // like markup as rich text.
+    m_status->setToolTip(Qt::convertFromPlainText(detail.isEmpty() ? status : status + u'\n' + detail,
+                                                  Qt::WhiteSpaceNormal));
+    m_status->setAccessibleDescription(detail);
 }
 
 void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }

@@ -171,7 +171,8 @@ TEST_F(Cli, GarbageFileIsReportedThenKeptAsideBySave) {
     f.close();
     CliRun r = run({"list"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Saved palettes could not be loaded\n");
+    EXPECT_EQ(r.err, "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " + savedFile().toStdString() +
+                         " cannot be read: not valid JSON: invalid value at byte 0\n");
     EXPECT_EQ(read(savedFile()), QByteArray("definitely not json"));
     r = run({"save"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -179,6 +180,41 @@ TEST_F(Cli, GarbageFileIsReportedThenKeptAsideBySave) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(read(dataDir() + "/Huewick/" + aside[0]), QByteArray("definitely not json"));
     EXPECT_EQ(run({"list"}).exitCode, 0);
+}
+
+// Every command that needs the saved palettes says why they could not be read, on a second line,
+// with the place in the file.
+TEST_F(Cli, UnreadableFileSaysWhyOnASecondLine) {
+    struct {
+        const char* date; // in place of the fixture's createdAt
+        std::string why;  // after "cannot be read: "
+    } cases[] = {
+        {"9999-12-31T23:59:59-23:59",
+         "palette [0].createdAt: \"9999-12-31T23:59:59-23:59\" falls outside the years 0000 to 9999 in UTC"},
+        // What the file holds reaches the terminal escaped.
+        {"2025-01-15T09:30:00Z\\u001b[2J",
+         "palette [0].createdAt: \"2025-01-15T09:30:00Z\\x1B[2J\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z"},
+    };
+    QDir().mkpath(dataDir() + "/Huewick");
+    QFile source(HUEWICK_TEST_DATA "/persistence/one-palette.json");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray fixture = source.readAll();
+    for (const auto& c : cases) {
+        QFile f(savedFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(fixture).replace("2025-01-15T09:30:00Z", c.date));
+        f.close();
+        const std::string expected = "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " +
+                                     savedFile().toStdString() + " cannot be read: " + c.why + "\n";
+        for (const QStringList& args : {QStringList{"list"}, QStringList{"list", "--format", "json"},
+                                        QStringList{"install", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"},
+                                        QStringList{"delete", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"}}) {
+            const CliRun r = run(args);
+            EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, expected) << args.join(' ').toStdString();
+        }
+    }
 }
 
 TEST_F(Cli, SaveIntoAFolderThatCannotBeCreatedFails) {

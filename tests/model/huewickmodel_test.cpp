@@ -91,9 +91,12 @@ TEST_F(Model, UnreadableFileAtStartSaysSoAndTheNextSaveKeepsItAside) {
     writeFile("garbage");
     auto m = make();
     EXPECT_EQ(m->status(), "Saved palettes could not be loaded");
+    EXPECT_EQ(m->statusDetail(), "The saved palettes in " + path() + " cannot be read: not valid JSON: invalid value at byte 0");
+    EXPECT_EQ(m->statusDetail(), m->loadError());
     EXPECT_TRUE(m->savedPalettes().empty());
     m->saveAndInstallCurrent();
     EXPECT_EQ(m->status(), "Saved and installed Huewick.gpl");
+    EXPECT_EQ(m->statusDetail(), ""); // a later status has none
     EXPECT_EQ(onDisk().size(), 1u);
     EXPECT_EQ(QDir(dir.path() + "/Huewick").entryList({"saved-palettes.json.unreadable-*"}).size(), 1);
 }

@@ -20,6 +20,9 @@
 
 #include <QAccessible>
 #include <QAnimationDriver>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -576,6 +579,30 @@ TEST_F(Panel, StatusShowsMarkupAsPlainText) {
             shown.setPlainText(tip);
         EXPECT_EQ(shown.toPlainText(), status);
     }
+}
+
+// When the saved palettes cannot be read, the status line says so, and its tooltip and accessible
+// description say why.
+TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
+    QDir().mkpath(QFileInfo(palettePath()).absolutePath());
+    QFile f(palettePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[{\"id\": 7}]");
+    f.close();
+    m_model = makeModel();
+    const QString why = QStringLiteral("The saved palettes in ") + palettePath() +
+                        QStringLiteral(" cannot be read: palette [0].id: expected a string, found a number");
+    auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
+    EXPECT_EQ(line->text(), QStringLiteral("Saved palettes could not be loaded"));
+    QTextDocument shown;
+    shown.setHtml(line->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Saved palettes could not be loaded\n") + why);
+    EXPECT_EQ(line->accessibleDescription(), why);
+
+    m_model->setStatus(QStringLiteral("Opened System Colors")); // a later status has no detail
+    EXPECT_EQ(line->accessibleDescription(), QString());
+    shown.setHtml(line->toolTip());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Opened System Colors"));
 }
 
 namespace {
