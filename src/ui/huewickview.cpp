@@ -14,6 +14,7 @@
 #include "ui/utilityfooter.h"
 #include "ui/workspacepicker.h"
 
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -83,6 +84,11 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
         showTab(m_model->selectedTab(), m_model->isAnimatingChange());
     });
     connect(model, &HuewickModel::generatedChanged, this, &HuewickView::refreshTint);
+    // A new palette is a new workspace: each starts at its top again.
+    connect(model, &HuewickModel::generatedChanged, this, [this] {
+        for (QWidget* shown : {static_cast<QWidget*>(m_studio), static_cast<QWidget*>(m_themes)})
+            scrollToTop(shown);
+    });
 
     auto* sample = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
     sample->setContext(Qt::WindowShortcut);
@@ -134,6 +140,9 @@ void HuewickView::showTab(WorkspaceTab tab, bool animated) {
     m_shown = tab;
     if (from == to)
         return;
+    // A workspace shown again starts at its top; only the panel hidden and shown again keeps
+    // where it was.
+    scrollToTop(to);
     if (!animated || !isVisible()) {
         m_stack->setCurrentWidget(to);
         fixTabOrder();
@@ -154,6 +163,11 @@ void HuewickView::showTab(WorkspaceTab tab, bool animated) {
     };
     new ui::TransitionOverlay(before, after, {edge(tab), edge(previous)}, m_area);
     fixTabOrder();
+}
+
+void HuewickView::scrollToTop(QWidget* workspace) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(workspace))
+        area->verticalScrollBar()->setValue(0);
 }
 
 void HuewickView::refreshTint() {

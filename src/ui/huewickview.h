@@ -40,6 +40,7 @@ private:
     void showTab(WorkspaceTab tab, bool animated);
     QWidget* workspace(WorkspaceTab tab);
     void refreshTint();
+    static void scrollToTop(QWidget* workspace);
     void fixTabOrder();
 
     HuewickModel* m_model;

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <map>
 
@@ -790,4 +792,43 @@ TEST_F(Panel, ProminentButtonsStandOutOnEveryTint) {
             }
         }
     }
+}
+
+// A workspace starts at its top when it is shown again and when a new palette comes in; hiding
+// and showing the panel keeps the place.
+TEST_F(Panel, WorkspacesStartAtTheTopAfterASwitchOrANewPalette) {
+    writeSavedPalettes(3);
+    m_model = makeModel();
+    auto position = [this] {
+        return static_cast<QAbstractScrollArea*>(view()->currentWorkspace())->verticalScrollBar()->value();
+    };
+    auto scrollDown = [this] {
+        auto* bar = static_cast<QAbstractScrollArea*>(view()->currentWorkspace())->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 200);
+        bar->setValue(bar->maximum() / 2);
+    };
+    scrollDown();
+    view()->hide();
+    view()->show();
+    spin(10);
+    EXPECT_GT(position(), 0) << "the same workspace with the same palette keeps its place";
+
+    pick("Themes");
+    scrollDown();
+    pick("Studio");
+    EXPECT_EQ(position(), 0) << "Studio shown again";
+    pick("Themes");
+    EXPECT_EQ(position(), 0) << "Themes shown again";
+
+    pick("Studio");
+    scrollDown();
+    pick("Saved");
+    click(findByAccessibleName(view()->currentWorkspace(), QStringLiteral("Use Palette 1")));
+    spin(450); // the transition to Studio
+    ASSERT_NE(qobject_cast<StudioWorkspace*>(view()->currentWorkspace()), nullptr);
+    EXPECT_EQ(position(), 0) << "a used palette opens Studio at its top";
+
+    scrollDown();
+    pickColor(*m_sampler, *m_model, "#2E8B57");
+    EXPECT_EQ(position(), 0) << "a sampled colour, Studio already shown";
 }
