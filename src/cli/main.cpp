@@ -1,4 +1,5 @@
 // huewick-cli: Huewick's palettes for scripts and terminals.
+#include "cli/contrastreport.h"
 #include "cli/paletteformats.h"
 #include "model/huewickmodel.h"
 #include "palette/palettegenerator.h"
@@ -11,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -24,7 +26,8 @@ namespace {
 constexpr const char* kVersion = HUEWICK_VERSION;
 
 constexpr const char* kUsage =
-    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind]\n"
+    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind] [--simulate TYPE[:SEVERITY]]\n"
+    "       huewick-cli contrast FG BG [--format text|json]\n"
     "       huewick-cli save [COLOR]\n"
     "       huewick-cli list [--format text|json]\n"
     "       huewick-cli install ID\n"
@@ -41,6 +44,12 @@ constexpr const char* kHelp =
     "      --format gpl    a GIMP palette of the exported colours\n"
     "      --format tokens design tokens (Design Tokens Community Group JSON)\n"
     "      --format tailwind  a colors object for a Tailwind config\n"
+    "      --simulate TYPE[:SEVERITY]  the colours as seen with protanopia, deuteranopia,\n"
+    "                      tritanopia or achromatopsia; a SEVERITY from 0 to 1 (default 1)\n"
+    "                      gives the milder anomalous forms\n"
+    "  contrast FG BG  the WCAG 2 contrast ratio of text colour FG on background BG, its AA and\n"
+    "                  AAA levels for normal and large text, and the APCA lightness contrast Lc\n"
+    "                  (--format text|json)\n"
     "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
     "                  Huewick colour list\n"
     "  list            the saved palettes, newest first (--format text|json)\n"
@@ -121,9 +130,38 @@ Arguments parse(const std::vector<std::string>& args, const std::vector<std::str
     return out;
 }
 
-int notAColor(const std::string& input) {
-    std::fprintf(stderr, "huewick-cli: not a color: '%s' (use #RRGGBB or #RRGGBBAA)\n", printable(input).c_str());
+// `what` names the argument when a command takes more than one colour ("FG").
+int notAColor(const std::string& input, const std::string& what = {}) {
+    std::fprintf(stderr, "huewick-cli: %snot a color: '%s' (use #RRGGBB or #RRGGBBAA)\n",
+                 what.empty() ? "" : (what + " is ").c_str(), printable(input).c_str());
     return 2;
+}
+
+struct Simulation {
+    ColorVision vision = ColorVision::normal;
+    double severity = 1.0;
+};
+
+// "TYPE" or "TYPE:SEVERITY" of --simulate; an empty `error` means it read.
+Simulation parseSimulation(const std::string& text, std::string& error) {
+    const auto colon = text.find(':');
+    const std::string type = text.substr(0, colon);
+    Simulation out;
+    if (const auto vision = colorVisionFromName(type))
+        out.vision = *vision;
+    else {
+        error = "unknown color vision '" + printable(type) +
+                "' in --simulate (use protanopia, deuteranopia, tritanopia or achromatopsia)";
+        return out;
+    }
+    if (colon == std::string::npos)
+        return out;
+    const std::string severity = text.substr(colon + 1);
+    const char* end = severity.data() + severity.size();
+    const auto [last, ec] = std::from_chars(severity.data(), end, out.severity);
+    if (severity.empty() || ec != std::errc() || last != end || !(out.severity >= 0 && out.severity <= 1))
+        error = "bad severity '" + printable(severity) + "' in --simulate (use a number from 0 to 1, such as 0.6)";
+    return out;
 }
 
 bool writeAll(const std::string& s) {
@@ -143,11 +181,18 @@ bool terminalShowsColor() {
 }
 
 int paletteCommand(const std::vector<std::string>& args) {
-    const Arguments a = parse(args, {"format"});
+    const Arguments a = parse(args, {"format", "simulate"});
     if (!a.error.empty())
         return usageError(a.error);
     if (a.positional.size() != 1)
         return usageError(a.positional.empty() ? "palette needs a COLOR" : "palette takes one COLOR");
+    Simulation simulation;
+    if (auto it = a.options.find("simulate"); it != a.options.end()) {
+        std::string error;
+        simulation = parseSimulation(it->second, error);
+        if (!error.empty())
+            return usageError(error);
+    }
     PaletteFormat format = PaletteFormat::text;
     if (auto it = a.options.find("format"); it != a.options.end()) {
         const auto f = paletteFormatFromName(it->second);
@@ -159,8 +204,9 @@ int paletteCommand(const std::vector<std::string>& args) {
     if (!color)
         return notAColor(a.positional[0]);
     std::string error;
-    const auto out =
-        PaletteFormats::render(PaletteGenerator::generate(*color), format, terminalShowsColor(), error);
+    const GeneratedPalette palette =
+        PaletteGenerator::generate(*color).simulated(simulation.vision, simulation.severity);
+    const auto out = PaletteFormats::render(palette, format, terminalShowsColor(), error);
     if (!out) {
         std::fprintf(stderr, "huewick-cli: %s\n", error.c_str());
         return 1;
@@ -184,6 +230,26 @@ int reportLoadFailure(const HuewickModel& model) {
     report({false, model.status()});
     std::fprintf(stderr, "huewick-cli: %s\n", printable(model.loadError().toStdString()).c_str());
     return 1;
+}
+
+int contrastCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"format"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 2)
+        return usageError(a.positional.size() < 2 ? "contrast needs a text color FG and a background BG"
+                                                  : "contrast takes two colors, FG and BG");
+    const std::string format = a.options.count("format") ? a.options.at("format") : "text";
+    if (format != "text" && format != "json")
+        return usageError("unknown format '" + printable(format) + "' (use text or json)");
+    const auto foreground = RGBAColor::fromHex(a.positional[0]);
+    if (!foreground)
+        return notAColor(a.positional[0], "FG");
+    const auto background = RGBAColor::fromHex(a.positional[1]);
+    if (!background)
+        return notAColor(a.positional[1], "BG");
+    const ContrastReport::Check check = ContrastReport::check(*foreground, *background);
+    return writeAll(format == "json" ? ContrastReport::json(check) : ContrastReport::text(check)) ? 0 : 1;
 }
 
 int saveCommand(const std::vector<std::string>& args) {
@@ -278,6 +344,8 @@ int main(int argc, char** argv) {
         }
     if (command == "palette")
         return paletteCommand(rest);
+    if (command == "contrast")
+        return contrastCommand(rest);
     if (command == "save")
         return saveCommand(rest);
     if (command == "list")

@@ -27,4 +27,20 @@ std::vector<NamedColor> GeneratedPalette::exportColors() const {
     return kept;
 }
 
+GeneratedPalette GeneratedPalette::simulated(ColorVision vision, double severity) const {
+    GeneratedPalette out = *this;
+    auto simulate = [&](std::vector<NamedColor>& colors) {
+        for (NamedColor& c : colors)
+            c.color = simulateColorVision(c.color, vision, severity);
+    };
+    out.source = simulateColorVision(source, vision, severity);
+    for (PaletteSection& section : out.harmonySections)
+        simulate(section.colors);
+    simulate(out.monochromatic.colors);
+    simulate(out.tonal.colors);
+    simulate(out.lightTheme.colors);
+    simulate(out.darkTheme.colors);
+    return out;
+}
+
 } // namespace huewick

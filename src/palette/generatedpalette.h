@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color/colorvision.h"
 #include "palette/palettesection.h"
 #include "palette/themepalette.h"
 
@@ -22,6 +23,10 @@ struct GeneratedPalette {
     // monochromatic and tonal entry, then the light and dark roles ("Light — ", "Dark — "),
     // keeping only the first entry of each name + hex pair. Computed afresh on every call.
     std::vector<NamedColor> exportColors() const;
+
+    // The same palette as it looks with the given colour vision (simulateColorVision): the source
+    // and every section and theme colour simulated; ids, names, titles and details unchanged.
+    GeneratedPalette simulated(ColorVision vision, double severity = 1.0) const;
 
     friend bool operator==(const GeneratedPalette&, const GeneratedPalette&) = default;
 };

@@ -2,6 +2,9 @@
 #include "persistence/jsoncodec.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -9,6 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -238,6 +247,147 @@ TEST_F(Cli, SaveIntoAReadOnlyFolderFailsAndChangesNothing) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.rfind("Save failed: ", 0), 0u) << r.err;
     EXPECT_EQ(read(savedFile()), before);
+}
+
+// Expected ratios worked out by hand from the WCAG 2 formula, Lc from the apca-w3 npm package.
+// #959595 on white is 2.996: it prints as 3.00 yet fails the 3:1 level, judged unrounded.
+TEST_F(Cli, ContrastPrintsRatioLevelsAndLc) {
+    const struct {
+        const char* fg;
+        const char* bg;
+        const char* ratio;
+        const char* levels; // AA normal, AA large, AAA normal, AAA large
+        const char* lc;
+    } cases[] = {
+        {"#6E56CF", "#FFFFFF", "5.39", "pass pass fail pass", "76.5"},
+        {"#FFFFFF", "#6E56CF", "5.39", "pass pass fail pass", "-81.8"},
+        {"#777777", "#FFFFFF", "4.48", "fail pass fail fail", "71.1"},
+        {"#767676", "#FFFFFF", "4.54", "pass pass fail pass", "71.6"},
+        {"#959595", "#FFFFFF", "3.00", "fail fail fail fail", "56.6"},
+        {"#949494", "#FFFFFF", "3.03", "fail pass fail fail", "57.1"},
+        {"#FFFFFF", "#000000", "21.00", "pass pass pass pass", "-107.9"},
+        {"#6E56CF", "#6E56CF", "1.00", "fail fail fail fail", "0.0"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run({"contrast", c.fg, c.bg});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        char levels[4][5];
+        ASSERT_EQ(std::sscanf(c.levels, "%4s %4s %4s %4s", levels[0], levels[1], levels[2], levels[3]), 4);
+        const std::string expected = std::string(c.fg) + " on " + c.bg + "\n" +
+                                     "WCAG 2 ratio      " + c.ratio + ":1\n" +
+                                     "  AA  normal text " + levels[0] + " (4.5:1)\n" +
+                                     "  AA  large text  " + levels[1] + " (3:1)\n" +
+                                     "  AAA normal text " + levels[2] + " (7:1)\n" +
+                                     "  AAA large text  " + levels[3] + " (4.5:1)\n" +
+                                     "APCA Lc           " + c.lc + "\n";
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(Cli, ContrastJson) {
+    const CliRun r = run({"contrast", "6e56cf", "#FFFFFF", "--format", "json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\n"
+                     "  \"aa\" : {\n    \"large\" : true,\n    \"normal\" : true\n  },\n"
+                     "  \"aaa\" : {\n    \"large\" : true,\n    \"normal\" : false\n  },\n"
+                     "  \"apcaLc\" : 76.50430147365834,\n"
+                     "  \"background\" : \"#FFFFFF\",\n"
+                     "  \"foreground\" : \"#6E56CF\",\n"
+                     "  \"ratio\" : 5.39\n"
+                     "}\n");
+}
+
+// Each bad input exits 2 with one message that names what was wrong, and prints nothing.
+TEST_F(Cli, ContrastAndSimulateRefuseBadInput) {
+    const struct {
+        QStringList args;
+        const char* message;
+    } cases[] = {
+        {{"contrast", "#6E56CF"}, "contrast needs a text color FG and a background BG"},
+        {{"contrast", "#6E56CF", "#FFFFFF", "#000000"}, "contrast takes two colors, FG and BG"},
+        {{"contrast", "violet", "#FFFFFF"}, "huewick-cli: FG is not a color: 'violet' (use #RRGGBB or #RRGGBBAA)\n"},
+        {{"contrast", "#6E56CF", "#FFF"}, "huewick-cli: BG is not a color: '#FFF' (use #RRGGBB or #RRGGBBAA)\n"},
+        {{"contrast", "#6E56CF", "#FFFFFF", "--format", "css"}, "unknown format 'css' (use text or json)"},
+        {{"palette", "#6E56CF", "--simulate", "colorblind"}, "unknown color vision 'colorblind' in --simulate"},
+        {{"palette", "#6E56CF", "--simulate", ":0.5"}, "unknown color vision '' in --simulate"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:1.5"}, "bad severity '1.5' in --simulate (use a number from 0 to 1"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:-0.1"}, "bad severity '-0.1'"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:"}, "bad severity ''"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:0.5x"}, "bad severity '0.5x'"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:nan"}, "bad severity 'nan'"},
+        {{"palette", "#6E56CF", "--simulate"}, "option '--simulate' needs a value"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
+// Every colour a format writes, as red, green, blue bytes: #RRGGBB texts, GIMP palette lines and
+// the JSON form's channel numbers.
+std::vector<std::array<int, 3>> colorsIn(const std::string& out) {
+    std::vector<std::array<int, 3>> colors;
+    for (std::size_t i = out.find('#'); i != std::string::npos; i = out.find('#', i + 1)) {
+        unsigned r, g, b;
+        if (i + 7 <= out.size() && std::isxdigit(static_cast<unsigned char>(out[i + 6])) &&
+            std::sscanf(out.c_str() + i, "#%2x%2x%2x", &r, &g, &b) == 3)
+            colors.push_back({int(r), int(g), int(b)});
+    }
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int r, g, b;
+        char tab;
+        if (std::sscanf(line.c_str(), "%d %d %d%c", &r, &g, &b, &tab) == 4 && tab == '\t')
+            colors.push_back({r, g, b});
+    }
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(out));
+    std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
+        if (v.isObject() && v.toObject().contains("red")) {
+            const QJsonObject o = v.toObject();
+            colors.push_back({int(std::lround(o["red"].toDouble() * 255)), int(std::lround(o["green"].toDouble() * 255)),
+                              int(std::lround(o["blue"].toDouble() * 255))});
+        } else if (v.isObject()) {
+            for (const QJsonValue& child : v.toObject())
+                walk(child);
+        } else if (v.isArray()) {
+            for (const QJsonValue& child : v.toArray())
+                walk(child);
+        }
+    };
+    walk(json.object());
+    return colors;
+}
+
+// Achromatopsia turns every colour grey, so whatever a format writes, it writes only greys; and
+// no name or id changes (the JSON differs from the plain palette's in channel numbers only).
+TEST_F(Cli, PaletteSimulatesItsColorsInEveryFormat) {
+    for (const char* format : {"text", "json", "css", "gpl", "tokens", "tailwind"}) {
+        const CliRun plain = run({"palette", "#6E56CF", "--format", format});
+        const CliRun gray = run({"palette", "#6E56CF", "--format", format, "--simulate", "achromatopsia"});
+        ASSERT_EQ(gray.exitCode, 0) << format << gray.err;
+        const auto colors = colorsIn(gray.out);
+        EXPECT_GE(colors.size(), 10u) << format;
+        for (const auto& [r, g, b] : colors)
+            EXPECT_TRUE(std::abs(r - g) <= 1 && std::abs(g - b) <= 1) << format << ' ' << r << ' ' << g << ' ' << b;
+        EXPECT_NE(gray.out, plain.out) << format;
+        EXPECT_EQ(run({"palette", "#6E56CF", "--format", format, "--simulate", "deutan:0"}).out, plain.out) << format;
+    }
+    auto withoutNumbers = [](std::string s) {
+        std::string out;
+        for (char c : s)
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != 'e')
+                out += c;
+        return out;
+    };
+    const std::string plain = run({"palette", "#6E56CF", "--format", "json"}).out;
+    const std::string deutan = run({"palette", "#6E56CF", "--format", "json", "--simulate", "Deuteranopia:0.7"}).out;
+    EXPECT_NE(deutan, plain);
+    EXPECT_EQ(withoutNumbers(deutan), withoutNumbers(plain));
+    EXPECT_NE(run({"palette", "#6E56CF", "--simulate", "protan"}).out.find("Violet  #"), std::string::npos);
 }
 
 } // namespace
