@@ -59,10 +59,13 @@ RGBAColor encode(const OKLCH::Linear& c, double alpha) {
 OKLCH::OKLCH(double l, double c, double h)
     : lightness(normaliseLightness(l)), chroma(normaliseChroma(c)), hue(normaliseHue(h)) {}
 
-OKLCH::OKLCH(const RGBAColor& color) : OKLCH(0, 0, 0) {
-    const double r = srgbToLinear(color.red);
-    const double g = srgbToLinear(color.green);
-    const double b = srgbToLinear(color.blue);
+OKLCH::OKLCH(const RGBAColor& color)
+    : OKLCH(fromLinearSRGB({srgbToLinear(color.red), srgbToLinear(color.green), srgbToLinear(color.blue)})) {}
+
+OKLCH OKLCH::fromLinearSRGB(const Linear& linear) {
+    const double r = linear.r;
+    const double g = linear.g;
+    const double b = linear.b;
 
     const double l = 0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b;
     const double m = 0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b;
@@ -78,7 +81,13 @@ OKLCH::OKLCH(const RGBAColor& color) : OKLCH(0, 0, 0) {
 
     const double c = std::hypot(A, B);
     const double h = c < 0.000001 ? 0.0 : std::atan2(B, A) * 180.0 / kPi;
-    *this = OKLCH(L, c, h);
+    return OKLCH(L, c, h);
+}
+
+RGBAColor OKLCH::gamutMapped(const Linear& linear, double alpha) {
+    if (insideGamut(linear))
+        return encode(linear, alpha);
+    return fromLinearSRGB(linear).toSRGB(alpha);
 }
 
 OKLCH::Linear OKLCH::linearSRGB() const {

@@ -26,6 +26,15 @@ public:
     // Linear-light sRGB components, not clamped (may be negative or above 1).
     Linear linearSRGB() const;
 
+    // The OKLCH coordinates of linear-light sRGB components of any size (a colour outside sRGB
+    // too); gray below chroma 0.000001 as for an RGBAColor.
+    static OKLCH fromLinearSRGB(const Linear& linear);
+
+    // Linear-light sRGB components as a colour: encoded directly when they lie inside the gamut
+    // (the tolerance of toSRGB), otherwise brought inside by toSRGB's chroma search, which keeps
+    // the OKLCH lightness and hue. Never clipped channel by channel.
+    static RGBAColor gamutMapped(const Linear& linear, double alpha);
+
     // The direct sRGB encoding without a gamut search; channels are still clamped.
     RGBAColor unclippedSRGB(double alpha) const;
 

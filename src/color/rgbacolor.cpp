@@ -2,6 +2,7 @@
 
 #include "color/hexdigit.h"
 #include "color/unicodealnum.h"
+#include "color/utf8.h"
 
 #include <cmath>
 #include <cstdint>
@@ -17,51 +18,6 @@ double clampChannel(double value) {
     if (value > 1)
         return 1;
     return value;
-}
-
-// Decodes UTF-8 into code points; a malformed sequence becomes U+FFFD (a symbol, so it is
-// trimmed like any other non-alphanumeric character).
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            extra = 1, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            extra = 2, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            extra = 3, cp = b0 & 0x07, min = 0x10000;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + k]);
-            if ((b & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
 }
 
 int channelByte(double channel) {
@@ -81,7 +37,11 @@ RGBAColor RGBAColor::fromStoredChannels(double r, double g, double b, double a) 
     return RGBAColor(Raw{}, r, g, b, a);
 }
 
-std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
+namespace {
+
+// The hex colour texts: non-alphanumeric characters trimmed from both ends, then RRGGBB or
+// RRGGBBAA, and with `shortForms` also RGB and RGBA (each digit doubled).
+std::optional<RGBAColor> readHex(std::string_view text, bool shortForms) {
     const std::vector<char32_t> cps = decodeUtf8(text);
     std::size_t first = 0;
     std::size_t last = cps.size();
@@ -92,7 +52,8 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
     // Every remaining character must be an ASCII hex digit, so counting code points counts the
     // user-perceived characters whenever the count can matter.
     const std::size_t count = last - first;
-    if (count != 6 && count != 8)
+    const bool shortForm = shortForms && (count == 3 || count == 4);
+    if (count != 6 && count != 8 && !shortForm)
         return std::nullopt;
     std::uint32_t value = 0;
     for (std::size_t i = first; i < last; ++i) {
@@ -100,15 +61,23 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
         if (d < 0)
             return std::nullopt;
         value = (value << 4) | static_cast<std::uint32_t>(d);
+        if (shortForm)
+            value = (value << 4) | static_cast<std::uint32_t>(d);
     }
     std::uint32_t r, g, b, a;
-    if (count == 6) {
+    if (count == 6 || count == 3) {
         r = (value >> 16) & 0xFF, g = (value >> 8) & 0xFF, b = value & 0xFF, a = 255;
     } else {
         r = (value >> 24) & 0xFF, g = (value >> 16) & 0xFF, b = (value >> 8) & 0xFF, a = value & 0xFF;
     }
     return RGBAColor(r / 255.0, g / 255.0, b / 255.0, a / 255.0);
 }
+
+} // namespace
+
+std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) { return readHex(text, false); }
+
+std::optional<RGBAColor> RGBAColor::fromCssHex(std::string_view text) { return readHex(text, true); }
 
 std::array<int, 3> RGBAColor::bytes() const { return {channelByte(red), channelByte(green), channelByte(blue)}; }
 

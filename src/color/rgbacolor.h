@@ -31,6 +31,10 @@ public:
     // six (RRGGBB) or eight (RRGGBBAA) ASCII hex digits must remain. Anything else gives nullopt.
     static std::optional<RGBAColor> fromHex(std::string_view text);
 
+    // As fromHex, and also CSS's short forms of three (RGB) or four (RGBA) digits, each digit
+    // standing for a pair of itself ("#FFF" is "#FFFFFF").
+    static std::optional<RGBAColor> fromCssHex(std::string_view text);
+
     // "#RRGGBB": each channel times 255, rounded half away from zero, upper-case hex. Alpha is
     // not written. A channel outside 0...1 or not finite is written as its clamped byte.
     std::string hex() const;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "color/rgbacolor.h"
+
+#include <optional>
+#include <string_view>
+
+namespace huewick {
+
+// Reading a colour from the text a person types, pastes or drops: the forms of CSS Color 4.
+namespace ColorText {
+
+// The colour a text names, or nullopt when it names none (never a nearest guess):
+// - hex: #RGB, #RGBA, #RRGGBB, #RRGGBBAA, trimmed of non-alphanumeric characters at both ends as
+//   RGBAColor::fromHex trims ("6e56cf", "'#FFF'" and "##6E56CF##" read too);
+// - rgb()/rgba() with numbers 0...255 or percentages, hsl()/hsla(), hwb(), lab(), lch() (CSS's
+//   D50 Lab), oklab(), oklch(), color(srgb …) and color(display-p3 …), in the space-separated
+//   form with "/ alpha" (number or percentage) and `none` components, and rgb/hsl also in the
+//   comma-separated legacy form; hues as numbers (degrees) or in deg, rad, grad or turn;
+// - the 148 CSS colour names and `transparent`.
+// Letter case does not matter; white space around the text and between components does not either.
+// Values outside a component's range are clamped where CSS clamps them (rgb channels, alpha,
+// Lab/OKLab lightness, negative chroma and saturation). A colour outside sRGB is brought inside
+// by OKLCH::gamutMapped (lightness and hue kept, chroma lowered), never clipped channel by
+// channel. A text that is not valid UTF-8, or holds control characters other than white space,
+// is not a colour.
+std::optional<RGBAColor> read(std::string_view text);
+
+} // namespace ColorText
+} // namespace huewick

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace huewick {
+
+// Decodes UTF-8 into code points; a malformed sequence (an overlong form, an encoded surrogate,
+// a stray continuation byte, a cut-off sequence) becomes U+FFFD, one per bad byte.
+std::vector<char32_t> decodeUtf8(std::string_view text);
+
+} // namespace huewick
