@@ -81,6 +81,11 @@ std::optional<RGBAColor> RGBAColor::fromCssHex(std::string_view text) { return r
 
 std::array<int, 3> RGBAColor::bytes() const { return {channelByte(red), channelByte(green), channelByte(blue)}; }
 
+RGBAColor RGBAColor::byteRounded() const {
+    const auto [r, g, b] = bytes();
+    return RGBAColor(r / 255.0, g / 255.0, b / 255.0, alpha);
+}
+
 std::string RGBAColor::hex() const {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string out = "#";
@@ -135,11 +140,6 @@ const TextLuminances& textLuminances() {
 bool prefersDarkText(double luminance) {
     const TextLuminances& text = textLuminances();
     return contrastRatio(luminance, text.dark) >= contrastRatio(luminance, text.light);
-}
-
-double readableTextContrast(double luminance) {
-    const TextLuminances& text = textLuminances();
-    return std::max(contrastRatio(luminance, text.dark), contrastRatio(luminance, text.light));
 }
 
 RGBAColor RGBAColor::readableTextColor() const {

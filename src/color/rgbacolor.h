@@ -42,6 +42,10 @@ public:
     // Red, green and blue as the 0...255 values `hex` writes (clamped, rounded half away from zero).
     std::array<int, 3> bytes() const;
 
+    // The colour as its hex text delivers it: red, green and blue rounded to those bytes (over
+    // 255), alpha kept.
+    RGBAColor byteRounded() const;
+
     // WCAG 2 relative luminance of the colour (alpha ignored), 0...1 for in-range channels.
     double relativeLuminance() const;
 
@@ -72,8 +76,6 @@ double contrastRatio(double luminance1, double luminance2);
 // relative luminance (the choice readableTextColor makes).
 bool prefersDarkText(double luminance);
 
-// The contrast ratio of the better of the two text colours on a colour of this luminance.
-double readableTextContrast(double luminance);
 
 // The sRGB transfer curve, encoded channel to linear light.
 double srgbToLinear(double channel);

@@ -93,6 +93,15 @@ std::string contrastDetail(double ratio) {
     return buffer;
 }
 
+// A contrast rule holds only when it holds on the exact channels and on the bytes every export
+// delivers (both colours rounded as their hex text rounds them): a WCAG checker sees the bytes.
+bool meetsContrast(const RGBAColor& a, const RGBAColor& b, double minimum) {
+    return a.contrastRatio(b) >= minimum && a.byteRounded().contrastRatio(b.byteRounded()) >= minimum;
+}
+
+// The fill reaches 4.5:1 with its better text colour (chosen on the exact channels).
+bool readableFill(const RGBAColor& fill) { return meetsContrast(fill, fill.readableTextColor(), kFillContrast); }
+
 RGBAColor encoded(double lightness, double chroma, double hue) { return OKLCH(lightness, chroma, hue).toSRGB(1); }
 
 } // namespace
@@ -133,9 +142,9 @@ PaletteSection PaletteGenerator::tonalSection(const OKLCH& base) {
 
 RGBAColor PaletteGenerator::ensureContrast(const RGBAColor& foreground, const RGBAColor& background,
                                            double minimum) {
-    const double backgroundLuminance = background.relativeLuminance();
-    if (contrastRatio(foreground.relativeLuminance(), backgroundLuminance) >= minimum)
+    if (meetsContrast(foreground, background, minimum))
         return foreground;
+    const double backgroundLuminance = background.relativeLuminance();
     const OKLCH start(foreground);
     const bool lighten = backgroundLuminance < 0.35;
     const double step = lighten ? kLightnessStep : -kLightnessStep;
@@ -143,23 +152,22 @@ RGBAColor PaletteGenerator::ensureContrast(const RGBAColor& foreground, const RG
     for (int round = 0; round < 32; ++round) {
         lightness = clampUnit(lightness + step);
         const RGBAColor candidate = encoded(lightness, start.chroma, start.hue);
-        if (contrastRatio(candidate.relativeLuminance(), backgroundLuminance) >= minimum)
+        if (meetsContrast(candidate, background, minimum))
             return candidate;
     }
     return lighten ? RGBAColor(1, 1, 1, 1) : RGBAColor(0, 0, 0, 1);
 }
 
 RGBAColor PaletteGenerator::ensureReadableFill(const RGBAColor& fill) {
-    const double fillLuminance = fill.relativeLuminance();
-    if (readableTextContrast(fillLuminance) >= kFillContrast)
+    if (readableFill(fill))
         return fill;
     const OKLCH start(fill);
-    const double step = fillLuminance > 0.18 ? -kLightnessStep : kLightnessStep;
+    const double step = fill.relativeLuminance() > 0.18 ? -kLightnessStep : kLightnessStep;
     double lightness = start.lightness;
     for (int round = 0; round < 20; ++round) {
         lightness = clampUnit(lightness + step);
         const RGBAColor candidate = encoded(lightness, start.chroma, start.hue);
-        if (readableTextContrast(candidate.relativeLuminance()) >= kFillContrast)
+        if (readableFill(candidate))
             return candidate;
     }
     return fill;

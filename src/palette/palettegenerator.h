@@ -24,11 +24,13 @@ struct PaletteGenerator {
     static ThemePalette theme(const OKLCH& base, Appearance appearance);
 
     // The foreground, or the first 0.025 lightness step towards the readable side that reaches
-    // `minimum` against the background (at most 32 steps); white or black when none does.
+    // `minimum` against the background (at most 32 steps); white or black when none does. A
+    // ratio counts only when it is reached on the exact channels and on the bytes of both hex texts.
     static RGBAColor ensureContrast(const RGBAColor& foreground, const RGBAColor& background, double minimum);
 
-    // The fill, or the first 0.025 lightness step (at most 20) on which one of the two text
-    // colours reaches 4.5:1; the fill unchanged when none does.
+    // The fill, or the first 0.025 lightness step (at most 20) on which the better of the two text
+    // colours (chosen on the exact channels) reaches 4.5:1, on the exact channels and on the bytes
+    // of both hex texts (#09090A, #FBFBFC); the fill unchanged when none does.
     static RGBAColor ensureReadableFill(const RGBAColor& fill);
 
     // "+30°", "−30°" (U+2212): the offset rounded half away from zero.

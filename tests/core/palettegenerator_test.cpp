@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace huewick;
@@ -159,6 +162,104 @@ TEST(PaletteGenerator, EnsureContrastStepsAndFallsBack) {
     const RGBAColor lifted = PaletteGenerator::ensureContrast(mid, black, 7);
     EXPECT_GE(lifted.contrastRatio(black), 7.0);
     EXPECT_GT(lifted.relativeLuminance(), mid.relativeLuminance());
+}
+
+// Every contrast rule of a theme, on the bytes its hex texts deliver: text against background at 7,
+// each corrected fill against its better text colour at 4.5.
+bool rulesHoldOnBytes(const std::vector<RGBAColor>& roles) {
+    const auto bytes = [](const RGBAColor& c) { return c.byteRounded(); };
+    if (bytes(roles[2]).contrastRatio(bytes(roles[0])) < 7)
+        return false;
+    for (std::size_t fill : {3, 5, 6, 7, 8, 9})
+        if (bytes(roles[fill]).contrastRatio(bytes(roles[fill].readableTextColor())) < 4.5)
+            return false;
+    return true;
+}
+
+std::vector<RGBAColor> roleColors(const ThemePalette& theme) {
+    std::vector<RGBAColor> out;
+    for (const NamedColor& c : theme.colors)
+        out.push_back(c.color);
+    return out;
+}
+
+// Light primaries that reach 4.5:1 with their text on the exact channels but only 4.48-4.4999:1 on
+// the bytes (#A7693C on #09090A measures 4.4821). Each now takes the next step; the expected values
+// come from the independent implementation in tests/crosscheck.
+TEST(PaletteGenerator, ContrastHoldsOnTheDeliveredBytes) {
+    struct Case {
+        const char* source;
+        const char* primary;
+        const char* onPrimary;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"#E0A57C", "#9F6234", "#FBFBFC", "4.8:1 contrast"}, // was #A7693C: 4.4821 on bytes
+        {"#DE5114", "#D84E12", "#09090A", "4.8:1 contrast"}, // was #CF4600
+        {"#787878", "#B0657D", "#09090A", "4.7:1 contrast"}, // was #A85E76
+        {"#396FDF", "#4077E8", "#09090A", "4.8:1 contrast"}, // was the source itself: 4.4992
+        {"#E25D4D", "#D45041", "#09090A", "4.8:1 contrast"},
+        {"#A39BE5", "#7168AD", "#FBFBFC", "4.8:1 contrast"},
+        {"#C9537F", "#C9537F", "#09090A", "4.7:1 contrast"}, // the raw primary #C04B77 is lightened
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        const ThemePalette light = PaletteGenerator::generate(hex(c.source)).lightTheme;
+        const RGBAColor primary = light.colors[3].color;
+        EXPECT_EQ(primary.hex(), c.primary);
+        EXPECT_EQ(light.colors[4].color.hex(), c.onPrimary);
+        EXPECT_EQ(light.colors[4].detail, std::optional<std::string>(c.detail));
+        EXPECT_GE(primary.contrastRatio(light.colors[4].color), 4.5);
+        EXPECT_GE(primary.byteRounded().contrastRatio(light.colors[4].color.byteRounded()), 4.5);
+        EXPECT_TRUE(rulesHoldOnBytes(roleColors(light)));
+    }
+
+    // The text rule: a gray of exactly 0.3 on #E9E9E9 reaches 7.02, but its bytes (#4D4D4D, rounded
+    // up from 76.5) reach only 6.96, so it is darkened.
+    const RGBAColor text(0.3, 0.3, 0.3), background = hex("#E9E9E9");
+    ASSERT_GE(text.contrastRatio(background), 7);
+    const RGBAColor darkened = PaletteGenerator::ensureContrast(text, background, 7);
+    EXPECT_LT(darkened.relativeLuminance(), text.relativeLuminance());
+    EXPECT_GE(darkened.contrastRatio(background), 7);
+    EXPECT_GE(darkened.byteRounded().contrastRatio(background), 7);
+}
+
+// The themes of several hundred sources as the rules gave them when they were checked on the exact
+// channels only: wherever they already held on the bytes the palette is unchanged, and wherever
+// they did not, they hold now.
+TEST(PaletteGenerator, ThemesAlreadyHoldingOnBytesAreUnchanged) {
+    std::ifstream file(HUEWICK_TEST_DATA "/palette/exact-channel-themes.txt");
+    ASSERT_TRUE(file) << "missing fixture";
+    std::string line;
+    int unchanged = 0, mended = 0;
+    while (std::getline(file, line)) {
+        if (line.empty() || line.rfind("# ", 0) == 0) // comments start with "# "
+            continue;
+        std::istringstream fields(line);
+        std::string source, role;
+        fields >> source;
+        std::vector<RGBAColor> before[2];
+        for (auto& theme : before)
+            for (int i = 0; i < 10 && fields >> role; ++i)
+                theme.push_back(hex(role.c_str()));
+        ASSERT_EQ(before[1].size(), 10u) << line;
+        SCOPED_TRACE(source);
+        const GeneratedPalette now = PaletteGenerator::generate(hex(source.c_str()));
+        const std::vector<RGBAColor> after[2] = {roleColors(now.lightTheme), roleColors(now.darkTheme)};
+        for (int t = 0; t < 2; ++t) {
+            if (rulesHoldOnBytes(before[t])) {
+                for (std::size_t i = 0; i < 10; ++i)
+                    EXPECT_EQ(after[t][i].hex(), before[t][i].hex()) << (t ? "dark " : "light ") << i;
+                ++unchanged;
+            } else {
+                EXPECT_TRUE(rulesHoldOnBytes(after[t])) << (t ? "dark" : "light");
+                ++mended;
+            }
+        }
+    }
+    // The fixture holds both kinds.
+    EXPECT_GT(unchanged, 0);
+    EXPECT_GT(mended, 0);
 }
 
 TEST(PaletteGenerator, SourceKeepsAlphaAndEntriesAreOpaque) {

@@ -51,6 +51,16 @@ def contrast(a, b):
     return ratio_of(luminance(a), luminance(b))
 
 
+def as_bytes(c):
+    """The colour its hex text delivers: each channel rounded to a byte."""
+    return tuple(round_half_away(ch * 255) / 255 for ch in c[:3]) + tuple(c[3:])
+
+
+def meets(a, b, minimum):
+    """A contrast rule holds on the exact channels and on the bytes of both hex texts."""
+    return contrast(a, b) >= minimum and contrast(as_bytes(a), as_bytes(b)) >= minimum
+
+
 def readable_text(c):
     d, l = rgba(*DARK_TEXT), rgba(*LIGHT_TEXT)
     return d if contrast(c, d) >= contrast(c, l) else l
@@ -137,7 +147,7 @@ def name_of(o):
 
 
 def ensure_contrast(fg, bg, minimum):
-    if contrast(fg, bg) >= minimum:
+    if meets(fg, bg, minimum):
         return fg
     o = from_rgb(fg)
     step = 0.025 if luminance(bg) < 0.35 else -0.025
@@ -145,13 +155,13 @@ def ensure_contrast(fg, bg, minimum):
     for _ in range(32):
         l = min(max(l + step, 0.0), 1.0)
         cand = to_srgb(oklch(l, o[1], o[2]))
-        if contrast(cand, bg) >= minimum:
+        if meets(cand, bg, minimum):
             return cand
     return (1.0, 1.0, 1.0, 1.0) if luminance(bg) < 0.35 else (0.0, 0.0, 0.0, 1.0)
 
 
 def ensure_fill(fill):
-    if contrast(fill, readable_text(fill)) >= 4.5:
+    if meets(fill, readable_text(fill), 4.5):
         return fill
     o = from_rgb(fill)
     step = -0.025 if luminance(fill) > 0.18 else 0.025
@@ -159,7 +169,7 @@ def ensure_fill(fill):
     for _ in range(20):
         l = min(max(l + step, 0.0), 1.0)
         cand = to_srgb(oklch(l, o[1], o[2]))
-        if contrast(cand, readable_text(cand)) >= 4.5:
+        if meets(cand, readable_text(cand), 4.5):
             return cand
     return fill
 
@@ -255,6 +265,8 @@ def main():
     sources = ["#6E56CF", "#808080", "#417E73", "#FF0000", "#00FF00", "#0000FF", "#FFFFFF", "#000000",
                "#FFFF00", "#FFA500", "#1A1A2E", "#333333", "#F5F5F5", "#00FFFF", "#FF00FF", "#010101", "#FEFEFE"]
     sources += ["#6E56CF80", "#FF000000", "#12345678"]
+    # Sources whose light primary reaches 4.5:1 on the exact channels but not on the bytes.
+    sources += ["#E0A57C", "#DE5114", "#787878", "#396FDF", "#A96B3C", "#EB9217"]
     while len(sources) < count:
         kind = rng.random()
         if kind < 0.1:
