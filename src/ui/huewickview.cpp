@@ -7,6 +7,7 @@
 #include "ui/divider.h"
 #include "ui/panelbutton.h"
 #include "ui/savedworkspace.h"
+#include "ui/statusline.h"
 #include "ui/studioworkspace.h"
 #include "ui/themeworkspace.h"
 #include "ui/transitionoverlay.h"
@@ -188,7 +189,7 @@ void HuewickView::fixTabOrder() {
     else if (current)
         for (auto* swatch : current->findChildren<DraggableColorView*>())
             chain << swatch;
-    chain << m_footer->saveButton() << m_footer->menuButton();
+    chain << m_footer->statusLine() << m_footer->saveButton() << m_footer->menuButton();
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }

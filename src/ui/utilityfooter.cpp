@@ -4,8 +4,8 @@
 #include "platform/colorlist.h"
 #include "platform/qcolorconversion.h"
 #include "ui/panelbutton.h"
+#include "ui/statusline.h"
 #include "ui/symbolicon.h"
-#include "ui/textlabel.h"
 #include "ui/uistyle.h"
 
 #include <QApplication>
@@ -27,8 +27,7 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     layout->setContentsMargins(18, 11, 18, 11);
     layout->setSpacing(10);
 
-    m_status = new ui::TextLabel(model->status(), this);
-    m_status->setObjectName(QStringLiteral("statusLine"));
+    m_status = new ui::StatusLine(this);
     m_status->setFont(ui::font(10));
     m_status->setLevel(ui::Level::secondary);
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -67,13 +66,12 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
 void UtilityFooter::refreshStatus() {
     const QString& status = m_model->status();
     const QString& detail = m_model->statusDetail();
-    m_status->setText(status);
-    // The whole text when the line is cut, and why, when the model says. Statuses carry palette
-    // names and system messages, so the tooltip is escaped: Qt would render anything that looks
-    // like markup as rich text.
-    m_status->setToolTip(Qt::convertFromPlainText(detail.isEmpty() ? status : status + u'\n' + detail,
-                                                  Qt::WhiteSpaceNormal));
-    m_status->setAccessibleDescription(detail);
+    // The whole text, and why when the model says, for the popup, screen readers and the tooltip.
+    const QString full = detail.isEmpty() ? status : status + u'\n' + detail;
+    m_status->setStatus(status, full);
+    // Statuses carry palette names and system messages, so the tooltip is escaped: Qt would
+    // render anything that looks like markup as rich text.
+    m_status->setToolTip(Qt::convertFromPlainText(full, Qt::WhiteSpaceNormal));
 }
 
 void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }

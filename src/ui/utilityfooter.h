@@ -10,7 +10,7 @@ class HuewickModel;
 
 namespace ui {
 class PanelButton;
-class TextLabel;
+class StatusLine;
 } // namespace ui
 
 // The bottom of the panel: the status line, "Save + Install", and the menu with
@@ -24,6 +24,7 @@ public:
     ui::PanelButton* saveButton() const { return m_save; }
     ui::PanelButton* menuButton() const { return m_menuButton; }
     QMenu* menu() const { return m_menu; }
+    ui::StatusLine* statusLine() const { return m_status; }
 
     void setTint(const QColor& fill, const QColor& text);
 
@@ -35,7 +36,7 @@ private:
     void refreshStatus();
 
     HuewickModel* m_model;
-    ui::TextLabel* m_status;
+    ui::StatusLine* m_status;
     ui::PanelButton* m_save;
     ui::PanelButton* m_menuButton;
     QMenu* m_menu;

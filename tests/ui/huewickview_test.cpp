@@ -9,6 +9,8 @@
 #include "ui/panelbutton.h"
 #include "ui/savedpaletterow.h"
 #include "ui/savedworkspace.h"
+#include "ui/statusline.h"
+#include "ui/statuspopup.h"
 #include "ui/studioworkspace.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
@@ -28,6 +30,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -308,6 +311,7 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
               (std::vector<QString>{"sourceSwatch", "sampleButton", "copyButton", "tab:Studio"}));
     EXPECT_EQ(order[4], QStringLiteral("swatch"));
     EXPECT_EQ(std::count(order.begin(), order.end(), QStringLiteral("swatch")), 31) << "every Studio swatch";
+    EXPECT_EQ(order[order.size() - 3], QStringLiteral("statusLine")) << "the status line opens its whole text";
     EXPECT_EQ(order[order.size() - 2], QStringLiteral("saveButton"));
     EXPECT_EQ(order.back(), QStringLiteral("menuButton"));
     // Every control has an accessible name (labels speak their text).
@@ -584,7 +588,7 @@ TEST_F(Panel, StatusShowsMarkupAsPlainText) {
 }
 
 // When the saved palettes cannot be read, the status line says so, and its tooltip and accessible
-// description say why.
+// description (the whole status) say why.
 TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
     QDir().mkpath(QFileInfo(palettePath()).absolutePath());
     QFile f(palettePath());
@@ -599,10 +603,10 @@ TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
     QTextDocument shown;
     shown.setHtml(line->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("Saved palettes could not be loaded\n") + why);
-    EXPECT_EQ(line->accessibleDescription(), why);
+    EXPECT_EQ(line->accessibleDescription(), QStringLiteral("Saved palettes could not be loaded\n") + why);
 
     m_model->setStatus(QStringLiteral("Opened System Colors")); // a later status has no detail
-    EXPECT_EQ(line->accessibleDescription(), QString());
+    EXPECT_EQ(line->accessibleDescription(), QStringLiteral("Opened System Colors"));
     shown.setHtml(line->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("Opened System Colors"));
 }
@@ -831,4 +835,50 @@ TEST_F(Panel, WorkspacesStartAtTheTopAfterASwitchOrANewPalette) {
     scrollDown();
     pickColor(*m_sampler, *m_model, "#2E8B57");
     EXPECT_EQ(position(), 0) << "a sampled colour, Studio already shown";
+}
+
+// A cut status is reachable without a pointer: a click, or Enter, Return or Space on the focused
+// line, shows the whole text wrapped and selectable, with a Copy action; screen readers get
+// "Status" with the plain text as its description.
+TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
+    const QString error = QStringLiteral("Save failed: Could not create folder "
+                                         "/home/someone/.local/share/Huewick: Permission denied <b>x</b>");
+    m_model->setStatus(error);
+    auto* line = view()->footer()->statusLine();
+    EXPECT_LT(line->width(), QFontMetrics(line->font()).horizontalAdvance(error)) << "the line is cut";
+    EXPECT_EQ(line->accessibleName(), QStringLiteral("Status"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(line);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Status"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), error);
+
+    struct Opening {
+        const char* how;
+        std::function<void()> open;
+    };
+    const Opening openings[] = {
+        {"click", [&] { click(line); }},
+        {"Enter", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Enter); }},
+        {"Return", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Return); }},
+        {"Space", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Space); }},
+    };
+    for (const Opening& opening : openings) {
+        opening.open();
+        spin(10);
+        ui::StatusPopup* popup = line->popup();
+        ASSERT_NE(popup, nullptr) << opening.how;
+        auto* full = find<QLabel>(popup, QStringLiteral("statusFullText"));
+        EXPECT_EQ(full->text(), error) << opening.how;
+        EXPECT_EQ(full->textFormat(), Qt::PlainText);
+        EXPECT_TRUE(full->wordWrap());
+        EXPECT_TRUE(full->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        EXPECT_GT(full->height(), 2 * QFontMetrics(full->font()).height()) << "wrapped onto lines";
+        popup->close();
+        spin(10);
+    }
+    click(line);
+    ASSERT_NE(line->popup(), nullptr);
+    QGuiApplication::clipboard()->clear();
+    click(line->popup()->copyButton());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), error);
+    EXPECT_EQ(line->popup(), nullptr) << "Copy closes the popup";
 }
