@@ -1,6 +1,8 @@
 // huewick-cli: Huewick's palettes for scripts and terminals.
 #include "cli/contrastreport.h"
 #include "cli/paletteformats.h"
+#include "color/colortext.h"
+#include "color/cssformat.h"
 #include "model/huewickmodel.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
@@ -28,6 +30,7 @@ constexpr const char* kVersion = HUEWICK_VERSION;
 constexpr const char* kUsage =
     "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind] [--simulate TYPE[:SEVERITY]]\n"
     "       huewick-cli contrast FG BG [--format text|json]\n"
+    "       huewick-cli parse COLOR [--format text|json]\n"
     "       huewick-cli save [COLOR]\n"
     "       huewick-cli list [--format text|json]\n"
     "       huewick-cli install ID\n"
@@ -37,7 +40,7 @@ constexpr const char* kUsage =
 constexpr const char* kHelp =
     "Huewick's palettes from the command line.\n"
     "\n"
-    "  palette COLOR   print the palette of COLOR (#RRGGBB or #RRGGBBAA)\n"
+    "  palette COLOR   print the palette of COLOR (see COLOR below)\n"
     "      --format text   aligned listing (default; colour blocks on a terminal)\n"
     "      --format json   the whole generated palette as JSON\n"
     "      --format css    CSS custom properties (light roles, dark roles in a media query)\n"
@@ -50,11 +53,18 @@ constexpr const char* kHelp =
     "  contrast FG BG  the WCAG 2 contrast ratio of text colour FG on background BG, its AA and\n"
     "                  AAA levels for normal and large text, and the APCA lightness contrast Lc\n"
     "                  (--format text|json)\n"
+    "  parse COLOR     print COLOR as #RRGGBB, or #RRGGBBAA when it is not opaque; with\n"
+    "                  --format json its red, green, blue and alpha channels (0 to 1) and hex\n"
     "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
     "                  Huewick colour list\n"
     "  list            the saved palettes, newest first (--format text|json)\n"
     "  install ID      install a saved palette as the Huewick colour list\n"
     "  delete ID       delete a saved palette\n"
+    "\n"
+    "COLOR is a hex color (#6E56CF, #FFF, #6E56CF80; the # is optional), a CSS color such as\n"
+    "rgb(110 86 207 / 50%), hsl(252 56% 57%), hwb(), lab(), lch(), oklab(), oklch(60% 0.15 290),\n"
+    "color(srgb ...) or color(display-p3 ...), or a CSS color name (rebeccapurple, transparent).\n"
+    "Colors outside sRGB are brought inside by lowering their OKLCH chroma. Quote it in the shell.\n"
     "\n"
     "Saved palettes live in $XDG_DATA_HOME/Huewick/saved-palettes.json, the colour list in\n"
     "$XDG_DATA_HOME/Huewick/palettes/Huewick.gpl (XDG_DATA_HOME defaults to ~/.local/share).\n"
@@ -132,7 +142,9 @@ Arguments parse(const std::vector<std::string>& args, const std::vector<std::str
 
 // `what` names the argument when a command takes more than one colour ("FG").
 int notAColor(const std::string& input, const std::string& what = {}) {
-    std::fprintf(stderr, "huewick-cli: %snot a color: '%s' (use #RRGGBB or #RRGGBBAA)\n",
+    std::fprintf(stderr,
+                 "huewick-cli: %snot a color: '%s' (use a hex color such as #6E56CF, a CSS color such as "
+                 "oklch(60%% 0.15 290), or a CSS color name)\n",
                  what.empty() ? "" : (what + " is ").c_str(), printable(input).c_str());
     return 2;
 }
@@ -200,7 +212,7 @@ int paletteCommand(const std::vector<std::string>& args) {
             return usageError("unknown format '" + printable(it->second) + "' (use json, text, css, gpl, tokens or tailwind)");
         format = *f;
     }
-    const auto color = RGBAColor::fromHex(a.positional[0]);
+    const auto color = ColorText::read(a.positional[0]);
     if (!color)
         return notAColor(a.positional[0]);
     std::string error;
@@ -242,14 +254,38 @@ int contrastCommand(const std::vector<std::string>& args) {
     const std::string format = a.options.count("format") ? a.options.at("format") : "text";
     if (format != "text" && format != "json")
         return usageError("unknown format '" + printable(format) + "' (use text or json)");
-    const auto foreground = RGBAColor::fromHex(a.positional[0]);
+    const auto foreground = ColorText::read(a.positional[0]);
     if (!foreground)
         return notAColor(a.positional[0], "FG");
-    const auto background = RGBAColor::fromHex(a.positional[1]);
+    const auto background = ColorText::read(a.positional[1]);
     if (!background)
         return notAColor(a.positional[1], "BG");
     const ContrastReport::Check check = ContrastReport::check(*foreground, *background);
     return writeAll(format == "json" ? ContrastReport::json(check) : ContrastReport::text(check)) ? 0 : 1;
+}
+
+// The colour as CSS's hex text, or as its channels in the JSON layout of the saved file.
+int parseCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"format"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 1)
+        return usageError(a.positional.empty() ? "parse needs a COLOR" : "parse takes one COLOR");
+    const std::string format = a.options.count("format") ? a.options.at("format") : "text";
+    if (format != "text" && format != "json")
+        return usageError("unknown format '" + printable(format) + "' (use text or json)");
+    const auto color = ColorText::read(a.positional[0]);
+    if (!color)
+        return notAColor(a.positional[0]);
+    const std::string hex = CssFormat::hex(*color);
+    if (format == "text")
+        return writeAll(hex + "\n") ? 0 : 1;
+    const std::string json = "{\n  \"alpha\" : " + JsonCodec::formatNumber(color->alpha) +
+                             ",\n  \"blue\" : " + JsonCodec::formatNumber(color->blue) +
+                             ",\n  \"green\" : " + JsonCodec::formatNumber(color->green) +
+                             ",\n  \"hex\" : " + JsonCodec::quote(hex) +
+                             ",\n  \"red\" : " + JsonCodec::formatNumber(color->red) + "\n}\n";
+    return writeAll(json) ? 0 : 1;
 }
 
 int saveCommand(const std::vector<std::string>& args) {
@@ -259,7 +295,7 @@ int saveCommand(const std::vector<std::string>& args) {
     if (a.positional.size() > 1)
         return usageError("save takes at most one COLOR");
     const std::string input = a.positional.empty() ? "#6E56CF" : a.positional[0];
-    const auto color = RGBAColor::fromHex(input);
+    const auto color = ColorText::read(input);
     if (!color)
         return notAColor(input);
     HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
@@ -346,6 +382,8 @@ int main(int argc, char** argv) {
         return paletteCommand(rest);
     if (command == "contrast")
         return contrastCommand(rest);
+    if (command == "parse")
+        return parseCommand(rest);
     if (command == "save")
         return saveCommand(rest);
     if (command == "list")

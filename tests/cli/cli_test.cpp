@@ -59,15 +59,75 @@ protected:
     }
 };
 
-TEST_F(Cli, PaletteRefusesWhatIsNotAColor) {
-    for (const char* input : {"#GGGGGG", "#FFF", "", "6E 56CF"}) {
-        const CliRun r = run({"palette", input});
-        EXPECT_EQ(r.exitCode, 2) << input;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("huewick-cli: not a color: '") + input + "' (use #RRGGBB or #RRGGBBAA)\n");
+constexpr const char* kAccepted =
+    "(use a hex color such as #6E56CF, a CSS color such as oklch(60% 0.15 290), or a CSS color name)\n";
+
+// palette, parse and save refuse a non-colour the same way: exit 2, one line, nothing written.
+TEST_F(Cli, RefusesWhatIsNotAColor) {
+    for (const char* command : {"palette", "parse", "save"}) {
+        for (const char* input : {"nope", "#GGGGGG", "#12", "", "6E 56CF", "rgb(1,2)", "bluee"}) {
+            const CliRun r = run({command, input});
+            EXPECT_EQ(r.exitCode, 2) << command << " " << input;
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, std::string("huewick-cli: not a color: '") + input + "' " + kAccepted);
+        }
     }
+    EXPECT_FALSE(QFile::exists(savedFile()));
     // A line break in the input is shown escaped, so the message stays one line.
-    EXPECT_EQ(run({"palette", "#GG\nGGGG"}).err, "huewick-cli: not a color: '#GG\\nGGGG' (use #RRGGBB or #RRGGBBAA)\n");
+    EXPECT_EQ(run({"palette", "#GG\nGGGG"}).err, std::string("huewick-cli: not a color: '#GG\\nGGGG' ") + kAccepted);
+}
+
+// Every form of colour text reads, in palette, parse and save alike.
+TEST_F(Cli, ColorsInEveryForm) {
+    const struct {
+        const char* input;
+        const char* parsed; // what parse prints
+    } cases[] = {
+        {"#FFF", "#FFFFFF"},
+        {"'#6e56cf'", "#6E56CF"},
+        {"#6E56CF80", "#6E56CF80"},
+        {"rebeccapurple", "#663399"},
+        {"rgb(10 20 30 / 50%)", "#0A141E80"},
+        {"rgba(255, 0, 0, 0.25)", "#FF000040"},
+        {"hsl(120deg 100% 25%)", "#008000"},
+        {"oklch(70% 0.1 200)", "#40B1B7"},
+        {"transparent", "#00000000"},
+    };
+    for (const auto& c : cases) {
+        const CliRun parsed = run({"parse", c.input});
+        EXPECT_EQ(parsed.exitCode, 0) << c.input << ": " << parsed.err;
+        EXPECT_EQ(parsed.out, std::string(c.parsed) + "\n") << c.input;
+        // The palette's first line is the source's name and its hex text, without alpha.
+        const CliRun palette = run({"palette", c.input});
+        EXPECT_EQ(palette.exitCode, 0) << c.input << ": " << palette.err;
+        const std::string firstLine = palette.out.substr(0, palette.out.find('\n'));
+        EXPECT_EQ(firstLine.substr(firstLine.size() - 7), std::string(c.parsed).substr(0, 7)) << c.input;
+    }
+    const CliRun saved = run({"save", "oklch(70% 0.1 200)"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    const QJsonArray list = QJsonDocument::fromJson(read(savedFile())).array();
+    ASSERT_EQ(list.size(), 1);
+    const QJsonObject source = list[0].toObject()["source"].toObject();
+    EXPECT_EQ(std::lround(source["red"].toDouble() * 255), 0x40);
+    EXPECT_EQ(std::lround(source["green"].toDouble() * 255), 0xB1);
+    EXPECT_EQ(std::lround(source["blue"].toDouble() * 255), 0xB7);
+}
+
+TEST_F(Cli, ParseJsonGivesTheChannels) {
+    const CliRun r = run({"parse", "rgb(10 20 30 / 50%)", "--format", "json"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    EXPECT_EQ(o.keys(), (QStringList{"alpha", "blue", "green", "hex", "red"}));
+    EXPECT_EQ(o["red"].toDouble(), 10 / 255.0);
+    EXPECT_EQ(o["green"].toDouble(), 20 / 255.0);
+    EXPECT_EQ(o["blue"].toDouble(), 30 / 255.0);
+    EXPECT_EQ(o["alpha"].toDouble(), 0.5);
+    EXPECT_EQ(o["hex"].toString(), "#0A141E80");
+    EXPECT_EQ(r.out.substr(0, 15), "{\n  \"alpha\" : 0");
+    EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
+    const CliRun bad = run({"parse", "#6E56CF", "--format", "css"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("unknown format 'css' (use text or json)"), std::string::npos) << bad.err;
 }
 
 TEST_F(Cli, UsageErrorsHelpAndVersion) {
@@ -83,6 +143,8 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
         {{"palette", "#6E56CF", "--format", "pdf"}, 2, "", "unknown format 'pdf'"},
         {{"palette", "#6E56CF", "--format"}, 2, "", "needs a value"},
         {{"palette"}, 2, "", "palette needs a COLOR"},
+        {{"parse"}, 2, "", "parse needs a COLOR"},
+        {{"parse", "red", "blue"}, 2, "", "parse takes one COLOR"},
         {{"save", "#6E56CF", "extra"}, 2, "", "at most one COLOR"},
         {{"--help"}, 0, "huewick-cli palette COLOR", ""},
         {{"palette", "--help"}, 0, "usage: huewick-cli", ""},
@@ -306,8 +368,8 @@ TEST_F(Cli, ContrastAndSimulateRefuseBadInput) {
     } cases[] = {
         {{"contrast", "#6E56CF"}, "contrast needs a text color FG and a background BG"},
         {{"contrast", "#6E56CF", "#FFFFFF", "#000000"}, "contrast takes two colors, FG and BG"},
-        {{"contrast", "violet", "#FFFFFF"}, "huewick-cli: FG is not a color: 'violet' (use #RRGGBB or #RRGGBBAA)\n"},
-        {{"contrast", "#6E56CF", "#FFF"}, "huewick-cli: BG is not a color: '#FFF' (use #RRGGBB or #RRGGBBAA)\n"},
+        {{"contrast", "violett", "#FFFFFF"}, "huewick-cli: FG is not a color: 'violett' (use a hex color such"},
+        {{"contrast", "#6E56CF", "#FFFG"}, "huewick-cli: BG is not a color: '#FFFG' (use a hex color such"},
         {{"contrast", "#6E56CF", "#FFFFFF", "--format", "css"}, "unknown format 'css' (use text or json)"},
         {{"palette", "#6E56CF", "--simulate", "colorblind"}, "unknown color vision 'colorblind' in --simulate"},
         {{"palette", "#6E56CF", "--simulate", ":0.5"}, "unknown color vision '' in --simulate"},
