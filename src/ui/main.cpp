@@ -66,7 +66,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewick"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Huewick"));
+    // No application display name: Qt would append it to every window title ("Huewick Preview —
+    // Huewick"); where a name is wanted (the tray's title) Qt falls back to the application name.
     QApplication::setApplicationVersion(QStringLiteral(HUEWICK_VERSION));
     // The application id: the desktop file's name (window grouping on Wayland, the portal's app id).
     QApplication::setDesktopFileName(QStringLiteral(HUEWICK_APP_ID));

@@ -50,16 +50,24 @@ class RunningApp {
     QString m_error;
 };
 
-// The names of the mapped windows on `display` whose name matches `pattern`.
+// The titles (_NET_WM_NAME, else WM_NAME) of the mapped windows on `display` whose title matches
+// `pattern` in either property, one per line.
 QString visibleWindows(const PrivateDisplay& display, const QString& pattern) {
-    QProcess xdotool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display.display());
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
-    xdotool.waitForFinished(10000);
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+    const auto xdotool = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdotool"), arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    QStringList titles;
+    const QString ids =
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        titles << xdotool({QStringLiteral("getwindowname"), id});
+    return titles.join(QLatin1Char('\n'));
 }
 
 // At login the panel starts its StatusNotifierWatcher before its tray host registers: Huewick
@@ -105,6 +113,31 @@ TEST(AppProcess, WithoutADisplaySaysSoAndExitsTwo) {
               "huewick: no graphical display (DISPLAY or WAYLAND_DISPLAY); for palettes in a terminal use "
               "huewick-cli\n");
     EXPECT_TRUE(app.readAllStandardOutput().isEmpty());
+}
+
+// Window titles are exactly ours: Qt appends nothing to them.
+TEST(AppProcess, WindowTitlesAreExactlyHuewickPreviewAndHuewick) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (Debian package xdotool)";
+    struct Case {
+        QStringList arguments;
+        QString title;
+    };
+    // Without a tray the panel opens as the window "Huewick"; the preview window beside it.
+    for (const Case& c : {Case{{}, QStringLiteral("Huewick")},
+                          Case{{QStringLiteral("--preview-window")}, QStringLiteral("Huewick Preview")}}) {
+        PrivateDisplay display;
+        if (!display.isRunning())
+            GTEST_SKIP() << display.error().toStdString();
+        PrivateBus bus;
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+        RunningApp app(display, bus, c.arguments);
+        const QString exact = QLatin1Char('^') + c.title + QLatin1Char('$');
+        EXPECT_TRUE(huewick::test::waitUntil([&] { return !visibleWindows(display, exact).isEmpty(); }, 20000))
+            << c.title.toStdString() << ": no such window";
+        EXPECT_EQ(visibleWindows(display, exact).toStdString(), c.title.toStdString());
+    }
 }
 
 } // namespace
