@@ -9,6 +9,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screenloupe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorsamplerservice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
 )
 target_include_directories(huewick_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -126,7 +126,7 @@ void HuewickApp::startTray() {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     m_trayMenu = new QMenu;
-    m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, &HuewickApp::showPanel);
+    m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, [this] { showPanel(); });
     m_trayMenu->addAction(QStringLiteral("Sample Color"), this, &HuewickApp::sampleFromMenu);
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("Quit Huewick"), qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -159,7 +159,9 @@ PanelWindow* HuewickApp::panel() {
     return m_panel;
 }
 
-void HuewickApp::showPanel() { panel()->showPanel(m_tray ? m_tray->geometry() : QRect()); }
+void HuewickApp::showPanel(const QString& activationToken) {
+    panel()->showPanel(m_tray ? m_tray->geometry() : QRect(), activationToken);
+}
 
 void HuewickApp::togglePanel() { panel()->toggle(m_tray ? m_tray->geometry() : QRect()); }
 
@@ -178,23 +180,23 @@ void HuewickApp::sampleToClipboard() {
     m_panelModel->beginSamplingToClipboard();
 }
 
-void HuewickApp::showPreview() {
+void HuewickApp::showPreview(const QString& activationToken) {
     if (!m_preview) {
         m_previewModel = makeModel(this);
         m_preview = new PreviewWindow(m_previewModel);
         new LoadAfterFirstFrame(m_preview, m_previewModel);
     }
-    m_preview->present();
+    m_preview->present(activationToken);
 }
 
-void HuewickApp::activate(const QStringList& arguments) {
+void HuewickApp::activate(const QStringList& arguments, const QString& activationToken) {
     const Options options = parse(arguments);
     if (options.sample)
         sampleToClipboard();
     else if (options.previewWindow)
-        showPreview();
+        showPreview(activationToken);
     else
-        showPanel();
+        showPanel(activationToken);
 }
 
 } // namespace huewick

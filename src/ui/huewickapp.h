@@ -38,8 +38,9 @@ public:
     // login) or the plain window.
     void start();
 
-    // A later launch passed its arguments here: raise the panel (and the preview when asked).
-    void activate(const QStringList& arguments);
+    // A later launch passed its arguments here: raise the panel (and the preview when asked), for
+    // the launch's `activationToken` (may be empty).
+    void activate(const QStringList& arguments, const QString& activationToken = {});
 
     // A model on the default saved-palette file with the desktop's services; it reads the saved
     // palettes once its window has shown its first frame.
@@ -49,11 +50,11 @@ private:
     void startTray();
     void waitForTray();
     PanelWindow* panel();
-    void showPanel();
+    void showPanel(const QString& activationToken = {});
     void togglePanel();
     void sampleFromMenu();
     void sampleToClipboard();
-    void showPreview();
+    void showPreview(const QString& activationToken = {});
 
     Options m_options;
     HuewickModel* m_panelModel = nullptr;

@@ -8,7 +8,7 @@ namespace huewick {
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
 
-InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments) {
+InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments, const QString& activationToken) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return Outcome::first;
@@ -22,7 +22,7 @@ InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments) {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
                                                        QString::fromLatin1("io.github.huewick.Huewick"),
                                                        QStringLiteral("Activate"));
-    call << arguments;
+    call << arguments << activationToken;
     // A bounded wait: a hung first instance must not hang this launch too.
     const QDBusMessage answer = bus.call(call, QDBus::Block, 3000);
     if (answer.type() == QDBusMessage::ErrorMessage)
@@ -30,6 +30,8 @@ InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments) {
     return Outcome::forwarded;
 }
 
-void InstanceGuard::Activate(const QStringList& arguments) { emit activationRequested(arguments); }
+void InstanceGuard::Activate(const QStringList& arguments, const QString& activationToken) {
+    emit activationRequested(arguments, activationToken);
+}
 
 } // namespace huewick

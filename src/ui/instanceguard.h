@@ -21,14 +21,15 @@ public:
         first,     // we own the name (or there is no session bus: then nothing is enforced)
         forwarded, // another Huewick runs and got our arguments
     };
-    // Claims the name, or passes `arguments` to the one that holds it.
-    Outcome claim(const QStringList& arguments);
+    // Claims the name, or passes `arguments` and this launch's `activationToken` (its startup id
+    // or Wayland activation token, may be empty) to the one that holds it.
+    Outcome claim(const QStringList& arguments, const QString& activationToken = {});
 
 public slots:
-    Q_SCRIPTABLE void Activate(const QStringList& arguments);
+    Q_SCRIPTABLE void Activate(const QStringList& arguments, const QString& activationToken);
 
 signals:
-    void activationRequested(const QStringList& arguments);
+    void activationRequested(const QStringList& arguments, const QString& activationToken);
 };
 
 } // namespace huewick

@@ -1,3 +1,4 @@
+#include "platform/desktopwindow.h"
 #include "ui/huewickapp.h"
 #include "ui/instanceguard.h"
 #include "ui/symbolicon.h"
@@ -64,6 +65,8 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
+    // Qt's X11 plugin takes DESKTOP_STARTUP_ID out of the environment; a second launch passes it on.
+    const QString activationToken = huewick::DesktopWindow::launchActivationToken();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewick"));
     // No application display name: Qt would append it to every window title ("Huewick Preview —
@@ -75,7 +78,7 @@ int main(int argc, char* argv[]) {
 
     const QStringList arguments = QApplication::arguments();
     huewick::InstanceGuard guard;
-    if (guard.claim(arguments) == huewick::InstanceGuard::Outcome::forwarded)
+    if (guard.claim(arguments, activationToken) == huewick::InstanceGuard::Outcome::forwarded)
         return 0; // the running Huewick raised its panel
 
     huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);

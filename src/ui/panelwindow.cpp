@@ -1,6 +1,7 @@
 #include "ui/panelwindow.h"
 
 #include "model/huewickmodel.h"
+#include "platform/desktopwindow.h"
 #include "ui/huewickview.h"
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
@@ -52,7 +53,7 @@ QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optiona
     return rect;
 }
 
-void PanelWindow::showPanel(const QRect& anchor) {
+void PanelWindow::showPanel(const QRect& anchor, const QString& activationToken) {
     if (m_kind == Kind::trayPanel) {
         const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
         std::optional<QPoint> pointer;
@@ -72,9 +73,9 @@ void PanelWindow::showPanel(const QRect& anchor) {
             move(place.topLeft());
         }
     }
-    show();
-    raise();
-    activateWindow();
+    if (m_kind == Kind::trayPanel)
+        DesktopWindow::keepOutOfTaskbar(this);
+    DesktopWindow::bringToFront(this, activationToken);
 }
 
 void PanelWindow::toggle(const QRect& anchor) {

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -24,8 +25,10 @@ public:
 
     HuewickView* view() const { return m_view; }
 
-    // Shows the panel next to `anchor` (the tray icon's geometry, may be empty) and gives it focus.
-    void showPanel(const QRect& anchor = {});
+    // Shows the panel next to `anchor` (the tray icon's geometry, may be empty), out of taskbars
+    // and pagers, and gives it focus; a minimised plain window comes back. `activationToken` is
+    // the launch's startup id or activation token, when a launch asked for the panel.
+    void showPanel(const QRect& anchor = {}, const QString& activationToken = {});
     // Shows it when hidden, hides it when shown; a click on the tray icon that just took the focus
     // away (and so hid the panel) does not bring it straight back.
     void toggle(const QRect& anchor = {});

@@ -1,6 +1,7 @@
 #include "ui/previewwindow.h"
 
 #include "model/huewickmodel.h"
+#include "platform/desktopwindow.h"
 #include "ui/huewickview.h"
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
@@ -20,15 +21,13 @@ PreviewWindow::PreviewWindow(HuewickModel* model, QWidget* parent)
     m_view = HuewickView::hostIn(this, model);
 }
 
-void PreviewWindow::present() {
+void PreviewWindow::present(const QString& activationToken) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    show();
-    raise();
-    activateWindow();
+    DesktopWindow::bringToFront(this, activationToken);
 }
 
 } // namespace huewick

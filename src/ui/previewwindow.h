@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 namespace huewick {
@@ -17,8 +18,9 @@ public:
 
     HuewickView* view() const { return m_view; }
 
-    // Centres the window on its screen, shows it and brings it to the front.
-    void present();
+    // Centres the window on its screen, shows it (de-iconified) and brings it to the front, for a
+    // launch with `activationToken` when one asked for it.
+    void present(const QString& activationToken = {});
 
 private:
     HuewickModel* m_model;

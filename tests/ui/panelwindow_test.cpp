@@ -4,6 +4,8 @@
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
 
+#include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 using namespace huewick;
@@ -87,6 +89,27 @@ TEST_F(Windows, PreviewIsAFixedTitledWindowAndTrayPanelHidesOnEscape) {
     EXPECT_EQ(panel.size(), QSize(448, 680));
     QTest::keyClick(&panel, Qt::Key_Escape);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Without a tray the panel is a plain window; a second launch brings it back from the taskbar.
+TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray: the panel would not be a plain window";
+    HuewickApp shell(HuewickApp::Options{});
+    shell.start();
+    auto* window = qobject_cast<PanelWindow*>(QApplication::activeWindow());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (!window && widget->isVisible())
+            window = qobject_cast<PanelWindow*>(widget);
+    ASSERT_NE(window, nullptr) << "no plain window opened";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+
+    shell.activate({QStringLiteral("huewick")}, QStringLiteral("launcher-1_TIME4242"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized()) << "still iconic";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "not focused";
 }
 
 } // namespace
