@@ -17,33 +17,19 @@ namespace {
 
 constexpr qsizetype maxLineBytes = 999; // every line, its LF included, stays under 1,000 bytes
 
-// Tab and the line breaks (those of Unicode and the ones Python's splitlines knows: VT, FF, the
-// information separators, NEL, LS, PS) would break the one-line-per-colour layout.
-bool breaksLine(char16_t c) {
-    switch (c) {
-    case u'\t':
-    case u'\n':
-    case u'\v':
-    case u'\f':
-    case u'\r':
-    case u'\x1c':
-    case u'\x1d':
-    case u'\x1e':
-    case u'\x85':
-    case u'\u2028':
-    case u'\u2029':
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr qsizetype maxKeyBytes = maxLineBytes - 13; // after "%3d %3d %3d\t" (12 bytes), before the LF
 
-// The text as UTF-8 for one line of the file: line-breaking characters become spaces and the
+// Control characters (C0, DEL, C1: tab and the line breaks among them) and the Unicode line and
+// paragraph separators: in a file they would break the one-line-per-colour layout or reach a
+// terminal that shows the file.
+bool isControlOrBreak(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+// The text as UTF-8 for one line of the file: controls and line breaks become spaces and the
 // result is cut at a character boundary to at most maxBytes bytes.
 QByteArray lineText(const QString& text, qsizetype maxBytes) {
     QString flat = text;
     for (QChar& c : flat) {
-        if (breaksLine(c.unicode()))
+        if (isControlOrBreak(c.unicode()))
             c = u' ';
     }
     QByteArray utf8 = flat.toUtf8();
@@ -118,25 +104,49 @@ QStringList ColorList::allKeys() const {
 }
 
 std::optional<RGBAColor> ColorList::color(const QString& key) const {
-    for (const Entry& e : m_entries) {
-        if (e.key == key)
-            return e.color;
-    }
-    return std::nullopt;
+    const auto found = m_index.constFind(key);
+    if (found == m_index.cend())
+        return std::nullopt;
+    return m_entries[*found].color;
 }
 
 void ColorList::setColor(const RGBAColor& color, const QString& key) {
-    for (Entry& e : m_entries) {
-        if (e.key == key) {
-            e.color = color;
-            return;
-        }
+    if (const auto found = m_index.constFind(key); found != m_index.cend()) {
+        m_entries[*found].color = color;
+        return;
     }
+    m_index.insert(key, m_entries.size());
+    m_entries.push_back(Entry{key, color});
+}
+
+void ColorList::appendColor(const RGBAColor& color, const QString& name) {
+    const QString base = QString::fromUtf8(lineText(name.isEmpty() ? QStringLiteral("Color") : name, maxKeyBytes));
+    QString key = base;
+    if (m_index.contains(key)) {
+        // Every number below the one kept for this base is taken already, so each base's numbers
+        // are tried once in all: a list of one name many times over stays linear.
+        qint64& n = m_nextNumber[base];
+        for (n = std::max<qint64>(n, 2);; ++n) {
+            const QString suffix = u' ' + QString::number(n); // ASCII: one byte a character
+            key = QString::fromUtf8(lineText(base, maxKeyBytes - suffix.size())) + suffix;
+            if (!m_index.contains(key))
+                break;
+        }
+        ++n;
+    }
+    m_index.insert(key, m_entries.size());
     m_entries.push_back(Entry{key, color});
 }
 
 void ColorList::removeColor(const QString& key) {
-    std::erase_if(m_entries, [&](const Entry& e) { return e.key == key; });
+    const auto found = m_index.constFind(key);
+    if (found == m_index.cend())
+        return;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(*found));
+    m_index.clear();
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        m_index.insert(m_entries[i].key, i);
+    m_nextNumber.clear(); // a freed number is the first again
 }
 
 QString ColorList::folderPath() {

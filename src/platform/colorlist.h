@@ -3,6 +3,7 @@
 #include "color/rgbacolor.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,11 @@ class ColorList {
     std::optional<RGBAColor> color(const QString& key) const;
     // Replaces the colour of an existing key where it stands; a new key goes to the end.
     void setColor(const RGBAColor& color, const QString& key);
+    // Adds the colour at the end under a key made from its name as the file writes it: controls
+    // and line breaks as spaces, cut to fit its line ("Color" for an empty name). When the list
+    // holds that key already, the first of "<key> 2", "<key> 3", … that it does not (the key cut
+    // shorter where the number would not fit), so every key in the file is unique.
+    void appendColor(const RGBAColor& color, const QString& name);
     // Removes the key and its colour; an unknown key changes nothing.
     void removeColor(const QString& key);
 
@@ -63,8 +69,9 @@ class ColorList {
     static ColorList parse(const QByteArray& text, const QString& fallbackName);
 
     // The file's bytes: the four header lines, then one line per colour, "%3d %3d %3d\t<key>".
-    // Tabs and line breaks in the name and keys become spaces, and they are cut at a character
-    // boundary so that every line stays under 1,000 bytes. Alpha is not written.
+    // Control characters (C0, DEL, C1) and line breaks in the name and keys become spaces, and
+    // they are cut at a character boundary so that every line stays under 1,000 bytes. Alpha is
+    // not written.
     QByteArray toGpl() const;
 
     // Writes toGpl() atomically to the path, or to defaultFilePath() when there is none. Creates
@@ -79,6 +86,8 @@ class ColorList {
     bool m_editable = true;
     std::optional<QString> m_sourcePath;
     std::vector<Entry> m_entries;
+    QHash<QString, std::size_t> m_index;     // key -> its place in m_entries
+    QHash<QString, qint64> m_nextNumber;     // per appended base key: the first number not yet tried
 };
 
 } // namespace huewick

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -15,23 +14,6 @@
 
 namespace huewick {
 namespace {
-
-// The key for a colour name, unique within one install: the name ("Color" when empty), or the
-// first of "<name> 2", "<name> 3", … not yet used. Records the key in usedNames.
-QString uniqueKey(const QString& name, QSet<QString>& usedNames) {
-    const QString base = name.isEmpty() ? QStringLiteral("Color") : name;
-    if (!usedNames.contains(base)) {
-        usedNames.insert(base);
-        return base;
-    }
-    for (qint64 n = 2;; ++n) {
-        const QString candidate = base + u' ' + QString::number(n);
-        if (!usedNames.contains(candidate)) {
-            usedNames.insert(candidate);
-            return candidate;
-        }
-    }
-}
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -111,23 +93,20 @@ InstallOutcome ColorListInstaller::install(const QString& name, const std::vecto
         return {std::nullopt,
                 QStringLiteral("The name \"") + name + QStringLiteral("\" cannot be used as a file name.")};
 
-    ColorList list(name);
     if (!destination) {
-        for (ColorList& existing : ColorList::availableColorLists()) {
+        // An existing list of that name is refilled from scratch, when it can be edited.
+        for (const ColorList& existing : ColorList::availableColorLists()) {
             if (existing.name() != name)
                 continue;
             if (!existing.isEditable())
                 return {std::nullopt, HuewickError::colorListNotEditable(name).message()};
-            for (const QString& key : existing.allKeys())
-                existing.removeColor(key);
-            list = std::move(existing);
             break;
         }
     }
 
-    QSet<QString> usedNames;
+    ColorList list(name);
     for (const NamedColor& c : colors)
-        list.setColor(c.color, uniqueKey(QString::fromStdString(c.name), usedNames));
+        list.appendColor(c.color, QString::fromStdString(c.name));
 
     QString target;
     if (!destination) {

@@ -74,7 +74,7 @@ TEST_F(ColorListTest, SetColorReplacesInPlaceAndRemoveDropsTheKey) {
     EXPECT_FALSE(list.color(QStringLiteral("b")).has_value());
 }
 
-TEST_F(ColorListTest, LineBreaksAndTabsInKeysAndNameBecomeSpaces) {
+TEST_F(ColorListTest, ControlsAndLineBreaksInKeysAndNameBecomeSpaces) {
     struct Case {
         QString key;
         QString written;
@@ -93,8 +93,13 @@ TEST_F(ColorListTest, LineBreaksAndTabsInKeysAndNameBecomeSpaces) {
         {QStringLiteral("a\u0085b"), QStringLiteral("a b")},
         {QStringLiteral("a\u2028b\u2029c"), QStringLiteral("a b c")},
         {QStringLiteral("\n"), QStringLiteral(" ")},
+        // Every other control character, which a terminal showing the file would obey.
+        {QString::fromUtf8("a\0b", 3), QStringLiteral("a b")},
+        {QStringLiteral("a\x1b[31mb\x07"), QStringLiteral("a [31mb ")},
+        {QStringLiteral("a\x7f\u0080\u009b\u009fb"), QStringLiteral("a    b")},
+        {QStringLiteral("\u00a0\u00e9"), QStringLiteral("\u00a0\u00e9")}, // past the C1 block: kept
     };
-    ColorList list(QStringLiteral("Hue\nwick\u2028"));
+    ColorList list(QStringLiteral("Hue\nwick\u2028\x1b"));
     for (const Case& c : cases)
         list.setColor(RGBAColor(0.5, 0.5, 0.5), c.key);
 
@@ -102,13 +107,13 @@ TEST_F(ColorListTest, LineBreaksAndTabsInKeysAndNameBecomeSpaces) {
     ASSERT_TRUE(bytes.endsWith('\n'));
     const QList<QByteArray> lines = bytes.chopped(1).split('\n');
     ASSERT_EQ(lines.size(), qsizetype(4 + cases.size()));
-    EXPECT_EQ(lines[1], "Name: Hue wick ");
+    EXPECT_EQ(lines[1], "Name: Hue wick  ");
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(QString::fromUtf8(lines[qsizetype(4 + i)]),
                   QStringLiteral("128 128 128\t") + cases[i].written)
             << "case " << i;
     const QString text = QString::fromUtf8(bytes);
-    for (QChar c : {u'\r', u'\v', u'\f', u'\u0085', u'\u2028', u'\u2029'})
+    for (QChar c : {u'\r', u'\v', u'\f', u'\0', u'\x1b', u'\x7f', u'\u0085', u'\u009b', u'\u2028', u'\u2029'})
         EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
 }
 

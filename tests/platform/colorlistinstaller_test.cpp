@@ -61,6 +61,13 @@ TEST(HuewickErrorTest, Messages) {
               QStringLiteral("The palette has no colors to install."));
 }
 
+std::string repeated(const std::string& unit, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += unit;
+    return out;
+}
+
 TEST_F(ColorListInstallerTest, KeysAreMadeUniqueWithinOneInstall) {
     struct Case {
         std::vector<std::string> names;
@@ -74,6 +81,18 @@ TEST_F(ColorListInstallerTest, KeysAreMadeUniqueWithinOneInstall) {
         {{"blue", "Blue", "BLUE"}, {"blue", "Blue", "BLUE"}},
         {{"  ", "  "}, {"  ", "   2"}},
         {{"Red", "Blue", "Red", "Blue", "Red"}, {"Red", "Blue", "Red 2", "Blue 2", "Red 3"}},
+        // Names that become one only once the file flattens them to one line...
+        {{"Tab\there", "Tab here"}, {"Tab here", "Tab here 2"}},
+        {{"a\nb", "a b", "a\u2028b", "a\rb"}, {"a b", "a b 2", "a b 3", "a b 4"}},
+        {{"Esc\x1b", "Esc ", std::string("Nul\0", 4), "Nul\x7f", "Csi\u009b", "Csi "},
+         {"Esc ", "Esc  2", "Nul ", "Nul  2", "Csi ", "Csi  2"}},
+        // ...or cuts them to fit a line (986 bytes of key): the number goes on a shorter cut.
+        {{std::string(986, 'x') + "1", std::string(986, 'x') + "2", std::string(986, 'x') + "3"},
+         {QString(986, u'x'), QString(984, u'x') + " 2", QString(984, u'x') + " 3"}},
+        {{std::string(990, 'y'), std::string(984, 'y') + " 2", std::string(990, 'y')},
+         {QString(986, u'y'), QString(984, u'y') + " 2", QString(984, u'y') + " 3"}},
+        {{repeated("\u00e9", 500), repeated("\u00e9", 500)},
+         {QStringLiteral("\u00e9").repeated(493), QStringLiteral("\u00e9").repeated(492) + " 2"}},
     };
     for (const Case& c : cases) {
         const InstallOutcome outcome =
