@@ -1,10 +1,9 @@
 #include "ui/brandmark.h"
 
+#include "ui/decorative.h"
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,40 +17,10 @@
 
 namespace huewick {
 
-namespace {
-
-// The brand mark is decoration: to screen readers it has no role and no name, and is not shown.
-class HiddenAccessible : public QAccessibleWidget {
-public:
-    explicit HiddenAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.invisible = true;
-        state.focusable = false;
-        return state;
-    }
-    QString text(QAccessible::Text) const override { return {}; }
-};
-
-QAccessibleInterface* brandMarkAccessible(const QString& key, QObject* object) {
-    if (key == QLatin1String(BrandMark::staticMetaObject.className()))
-        if (auto* widget = qobject_cast<QWidget*>(object))
-            return new HiddenAccessible(widget);
-    return nullptr;
-}
-
-} // namespace
-
 BrandMark::BrandMark(QWidget* parent) : QWidget(parent) {
-    // Installed before the first brand mark is asked for its interface (interfaces are made lazily).
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(brandMarkAccessible);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("BrandMark"));
     setFixedSize(32, 32);
-    setFocusPolicy(Qt::NoFocus);
+    ui::makeDecorative(this);
 }
 
 QStringList BrandMark::mascotLocations() {

@@ -1,6 +1,7 @@
 #include "ui/savedworkspace.h"
 
 #include "model/huewickmodel.h"
+#include "ui/decorative.h"
 #include "ui/savedpaletterow.h"
 #include "ui/scrollsetup.h"
 #include "ui/textlabel.h"
@@ -38,7 +39,8 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstract
     symbol->setSymbol(QStringLiteral("square.stack.3d.up.slash"));
     symbol->setFont(ui::font(28, QFont::Light));
     symbol->setLevel(ui::Level::tertiary);
-    symbol->setAccessibleName(QStringLiteral("No saved palettes"));
+    symbol->setObjectName(QStringLiteral("emptySymbol"));
+    ui::makeDecorative(symbol); // the title beside it says it
     auto* title = new ui::TextLabel(QStringLiteral("No saved palettes"), m_empty);
     title->setObjectName(QStringLiteral("emptyTitle"));
     title->setFont(ui::font(15, QFont::DemiBold));

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -512,16 +513,20 @@ TEST(TextLabelRoll, OnlyChangedDigitsMove) {
         << "the last digit is on its way";
 }
 
-// The brand mark is decoration: assistive technology gets no role, no name, nothing shown.
-TEST_F(Panel, BrandMarkIsHiddenFromAccessibility) {
-    auto* mark = view()->findChild<BrandMark*>();
-    ASSERT_NE(mark, nullptr);
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(mark);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::NoRole);
-    EXPECT_TRUE(accessible->state().invisible);
-    EXPECT_FALSE(accessible->state().focusable);
-    EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty());
+// Decoration is hidden from assistive technology (no role, no name, not shown), so the brand
+// mark and the empty state's symbol are not read beside the texts that say the same.
+TEST_F(Panel, DecorationIsHiddenFromAccessibility) {
+    pick("Saved");
+    for (QWidget* decoration : {static_cast<QWidget*>(view()->findChild<BrandMark*>()),
+                                find<QWidget>(view(), QStringLiteral("emptySymbol"))}) {
+        ASSERT_NE(decoration, nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(decoration);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::NoRole) << decoration->objectName().toStdString();
+        EXPECT_TRUE(accessible->state().invisible) << decoration->objectName().toStdString();
+        EXPECT_FALSE(accessible->state().focusable) << decoration->objectName().toStdString();
+        EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty()) << decoration->objectName().toStdString();
+    }
 }
 
 // The preview's texts wrap rather than being cut: a narrower preview is taller, never shorter
