@@ -1,24 +1,25 @@
 #include "persistence/palettepersistence.h"
 
+#include "persistence/fileaccess.h"
 #include "persistence/jsoncodec.h"
+#include "persistence/savelock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QSysInfo>
+#include <QThread>
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -31,7 +32,9 @@ namespace {
 // How long a writer waits for others to finish their saves.
 constexpr int kLockTimeoutMs = 20000;
 
-QString systemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// The most of the saved-palette file that is read: about 80,000 saved palettes of 12.5 KB, far
+// beyond any real list and well inside a desktop's memory. A larger file is left as it is.
+constexpr qint64 kMaxSavedFileBytes = qint64(1) << 30;
 
 // Tells whether the file changed since a writer last saw it (not a security check: a fast 64-bit
 // hash and the size; an accidental collision of both is out of the question in practice).
@@ -49,31 +52,13 @@ QString createFolder(const QString& folder) {
     if (ec)
         return QStringLiteral("Could not create folder %1: %2").arg(folder, QString::fromStdString(ec.message()));
     if (!QFileInfo(folder).isDir())
-        return QStringLiteral("Could not create folder %1: %2").arg(folder, systemMessage(ENOTDIR));
+        return QStringLiteral("Could not create folder %1: %2").arg(folder, FileAccess::systemMessage(ENOTDIR));
     return {};
 }
 
-struct FileBytes {
-    bool exists = false;
-    QByteArray bytes;
-    QString error; // set when the file exists but cannot be read
-};
-
-FileBytes readFile(const QString& path) {
-    FileBytes result;
-    QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return result;
-    result.exists = true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Could not read %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    result.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        result.error = QStringLiteral("Could not read %1: %2").arg(path, file.errorString());
-    return result;
+// The saved file is read through a link (a dotfiles manager's), but only to a regular file.
+FileAccess::Read readFile(const QString& path) {
+    return FileAccess::readRegular(path, kMaxSavedFileBytes, FileAccess::Links::follow);
 }
 
 std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const QString& path, QString& error) {
@@ -85,21 +70,36 @@ std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const Q
 }
 
 QString writeError(const QString& path, int error) {
-    return QStringLiteral("Could not write %1: %2").arg(path, systemMessage(error));
+    return QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error));
 }
 
-// The temporary files a save writes beside the target before renaming them over it.
+// The temporary files a save writes beside the target before renaming them over it:
+// "<file>.saving-" and 16 random hexadecimal digits, so that no one can put something at the
+// name beforehand. Files of earlier versions ended in the writer's process id instead.
 QString temporaryPrefix(const QString& path) { return path + QStringLiteral(".saving-"); }
 
-// Writes the bytes atomically: a temporary file beside the target, synced to the disk, then
-// renamed over it (and the folder synced, so the rename survives a power cut). On any failure
-// the target is untouched and the reason is the system's own ("No space left on device").
+bool isTemporarySuffix(const QString& suffix) {
+    static const QRegularExpression pattern(QStringLiteral("^(?:[0-9a-f]{16}|[0-9]{1,10})$"));
+    return pattern.match(suffix).hasMatch();
+}
+
+// Writes the bytes atomically: a temporary file beside the target, created afresh (never through
+// a link or over anything already there), synced to the disk, then renamed over the target (and
+// the folder synced, so the rename survives a power cut). On any failure the target is untouched
+// and the reason is the system's own ("No space left on device").
 QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QByteArray temporary =
-        QFile::encodeName(temporaryPrefix(path) + QString::number(QCoreApplication::applicationPid()));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        const QString suffix =
+            QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        temporary = QFile::encodeName(temporaryPrefix(path) + suffix);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return writeError(path, errno);
+    }
     if (fd < 0)
-        return writeError(path, errno);
+        return writeError(path, EEXIST);
     auto fail = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
@@ -134,71 +134,42 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
 }
 
 // Temporary files that a killed writer left behind. Only the lock holder writes them, so under
-// the lock every one of them is garbage.
+// the lock every one of them is garbage. Only names of our pattern are removed, and only files
+// and links (a dangling one included), never what a link points to.
 void removeLeftoverTemporaries(const QString& path) {
     const QFileInfo info(path);
     const QString prefix = info.fileName() + QStringLiteral(".saving-");
     QDir dir = info.absoluteDir();
-    for (const QString& name : dir.entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden))
-        dir.remove(name);
-}
-
-// Why a file cannot be made in this folder, in the system's words (for a failed lock, whose own
-// error does not say).
-QString folderWriteProblem(const QString& folder) {
-    const QByteArray probe = QFile::encodeName(folder + QStringLiteral("/.huewick-write-test-") +
-                                               QString::number(QCoreApplication::applicationPid()));
-    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return systemMessage(errno);
-    const char byte = 0;
-    int error = 0;
-    if (::write(fd, &byte, 1) != 1 || ::fsync(fd) != 0)
-        error = errno ? errno : ENOSPC;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return error ? systemMessage(error) : QString();
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*")},
+                                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!isTemporarySuffix(name.mid(prefix.size())))
+            continue;
+        const QByteArray leftover = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(leftover.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlink(leftover.constData());
+    }
 }
 
 // Takes the lock beside the file. Writers that wait all retry at random short intervals, so that
-// twenty at once take turns instead of retrying in step; a lock file left empty by a writer that
-// was killed before it could write its process id is taken over after a second.
-QString takeLock(QLockFile& lock, const QString& path) {
-    lock.setStaleLockTime(30000);
+// twenty at once take turns instead of retrying in step.
+QString takeLock(SaveLock& lock, const QString& path) {
     QElapsedTimer waited;
     waited.start();
     std::minstd_rand random(static_cast<unsigned>(QCoreApplication::applicationPid()) ^
                             static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     std::uniform_int_distribution<int> pause(2, 25);
-    const QString lockPath = path + QStringLiteral(".lock");
     for (;;) {
-        if (lock.tryLock(0))
+        const SaveLock::Attempt attempt = lock.tryTake();
+        if (attempt.state == SaveLock::State::taken)
             return {};
-        if (lock.error() != QLockFile::LockFailedError) {
-            const QString folder = folderOf(path);
-            const QString reason = folderWriteProblem(folder);
-            return QStringLiteral("Could not write in folder %1: %2")
-                .arg(folder, reason.isEmpty() ? QStringLiteral("cannot create %1").arg(lockPath) : reason);
-        }
-        // A lock whose writer is gone is taken over at once; one that names no writer (a writer
-        // killed before it could write its process id) once it is a second old.
-        // removeStaleLockFile() takes the file's own system lock first, so it never removes the
-        // lock of a writer that is alive.
-        qint64 holder = 0;
-        QString host, application;
-        if (lock.getLockInfo(&holder, &host, &application)) {
-            if (holder > 0 && (host.isEmpty() || host == QSysInfo::machineHostName()) &&
-                ::kill(static_cast<pid_t>(holder), 0) != 0 && errno == ESRCH)
-                lock.removeStaleLockFile();
-        } else {
-            const QFileInfo info(lockPath);
-            if (info.exists() && info.lastModified().msecsTo(QDateTime::currentDateTime()) > 1000)
-                lock.removeStaleLockFile();
-        }
+        if (attempt.state == SaveLock::State::failed)
+            return attempt.error;
         if (waited.elapsed() > kLockTimeoutMs)
-            return holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
-                                    .arg(QString::number(holder), path)
-                              : QStringLiteral("Another program is still saving %1; try again").arg(path);
+            return attempt.holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
+                                            .arg(QString::number(attempt.holder), path)
+                                      : QStringLiteral("Another program is still saving %1; try again").arg(path);
         QThread::msleep(static_cast<unsigned long>(pause(random)));
     }
 }
@@ -222,11 +193,11 @@ QString moveAside(const QString& path) {
     if (::link(from.constData(), to.constData()) != 0) {
         if (!QFile::rename(path, target))
             return QStringLiteral("Could not keep the unreadable %1 aside as %2: %3")
-                .arg(path, target, systemMessage(errno));
+                .arg(path, target, FileAccess::systemMessage(errno));
         return {};
     }
     if (::unlink(from.constData()) != 0)
-        return QStringLiteral("Could not keep the unreadable %1 aside: %2").arg(path, systemMessage(errno));
+        return QStringLiteral("Could not keep the unreadable %1 aside: %2").arg(path, FileAccess::systemMessage(errno));
     return {};
 }
 
@@ -243,7 +214,7 @@ QString PalettePersistence::defaultURL() {
 
 PalettePersistence::LoadResult PalettePersistence::load() const {
     LoadResult result;
-    const FileBytes file = readFile(m_path);
+    const FileAccess::Read file = readFile(m_path);
     if (!file.exists) {
         result.palettes = std::vector<SavedPalette>{};
         return result;
@@ -278,14 +249,14 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
         return result;
     }
 
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    SaveLock lock(SaveLock::pathFor(m_path));
     if (QString error = takeLock(lock, m_path); !error.isEmpty()) {
         result.error = error;
         return result;
     }
     removeLeftoverTemporaries(m_path);
 
-    const FileBytes file = readFile(m_path);
+    const FileAccess::Read file = readFile(m_path);
     if (!file.error.isEmpty()) {
         result.error = file.error;
         return result;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 using namespace huewick;
 
@@ -55,6 +58,22 @@ protected:
             snapshot = result.snapshot;
         }
         return result;
+    }
+
+    // The saved file cannot be read: the load and a save both fail with `expected`, nothing is
+    // moved aside and nothing is written beside it.
+    void expectRefused(const QString& expected) {
+        const auto loaded = store.load();
+        EXPECT_FALSE(loaded.palettes);
+        EXPECT_EQ(loaded.error, expected);
+        std::vector<SavedPalette> list;
+        auto snapshot = loaded.snapshot;
+        const auto result = insert(list, snapshot, palette(1));
+        EXPECT_FALSE(result.palettes);
+        EXPECT_EQ(result.error, expected);
+        EXPECT_EQ(QDir(dir.path() + "/Huewick")
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"saved-palettes.json"});
     }
 };
 
@@ -175,6 +194,101 @@ TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
     EXPECT_FALSE(result.palettes);
     EXPECT_TRUE(result.error.contains("Permission denied")) << result.error.toStdString();
     EXPECT_EQ(readAll(path()), before);
+}
+
+// What a tester who can write in the user's folders may put in place of one of the store's files.
+struct OddFile {
+    const char* what;
+    std::function<bool(const QString& path, const QString& scratch)> plant;
+};
+
+const std::vector<OddFile> oddFiles = {
+    {"a FIFO", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    {"a link to /dev/zero", [](const QString& p, const QString&) { return QFile::link("/dev/zero", p); }},
+    {"a folder", [](const QString& p, const QString&) { return QDir().mkdir(p); }},
+    {"a dangling link", [](const QString& p, const QString& scratch) { return QFile::link(scratch + "/nowhere", p); }},
+};
+
+// The kind of thing at the path, without following a link: it must be the same after the store ran.
+mode_t kindAt(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & S_IFMT) : 0;
+}
+
+TEST_F(Store, AnOddSavedFileIsNeverOpenedBlockingOrReplaced) {
+    for (const OddFile& odd : oddFiles) {
+        SCOPED_TRACE(odd.what);
+        QTemporaryDir scratch;
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.path() + "/Huewick"));
+        ASSERT_TRUE(odd.plant(path(), scratch.path()));
+        const mode_t kind = kindAt(path());
+        const QString expected = QString(odd.what) == "a dangling link"
+                                     ? "Could not read " + path() + ": No such file or directory"
+                                     : path() + " is not a regular file";
+
+        expectRefused(expected);
+        EXPECT_EQ(kindAt(path()), kind);
+        EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
+    }
+}
+
+TEST_F(Store, AnOddLockFileIsReportedAtOnceAndTheFileStays) {
+    for (const OddFile& odd : oddFiles) {
+        SCOPED_TRACE(odd.what);
+        QTemporaryDir scratch;
+        QDir(dir.path()).removeRecursively();
+        std::vector<SavedPalette> list;
+        auto snapshot = store.load().snapshot;
+        ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+        const QByteArray before = readAll(path());
+        const QString lock = path() + ".lock";
+        ASSERT_TRUE(odd.plant(lock, scratch.path()));
+        const mode_t kind = kindAt(lock);
+
+        const auto result = insert(list, snapshot, palette(2));
+        EXPECT_FALSE(result.palettes);
+        EXPECT_EQ(result.error, lock + " is not a regular file");
+        EXPECT_EQ(readAll(path()), before);
+        EXPECT_EQ(kindAt(lock), kind);
+        EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
+    }
+}
+
+TEST_F(Store, LeftoverTemporariesOfOurPatternGoAndNothingIsWrittenThroughThem) {
+    QTemporaryDir scratch;
+    std::vector<SavedPalette> list;
+    auto snapshot = store.load().snapshot;
+    ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+    const QString prefix = path() + ".saving-";
+    // Earlier versions named the temporary file by the writer's process id: a link planted at
+    // this process's name would have been written through.
+    const QStringList ours = {prefix + QString::number(::getpid()), prefix + "0123456789abcdef"};
+    for (const QString& name : ours)
+        ASSERT_TRUE(QFile::link(scratch.path() + "/nowhere", name));
+    writeFile(prefix + "0123456789abcdef0", "not of our pattern");
+    writeFile(prefix + "notes", "not of our pattern");
+
+    ASSERT_TRUE(insert(list, snapshot, palette(2)).palettes);
+    EXPECT_EQ(kindAt(path()), mode_t(S_IFREG));
+    EXPECT_EQ(names(*store.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+    EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
+    for (const QString& name : ours)
+        EXPECT_EQ(kindAt(name), mode_t(0)) << name.toStdString();
+    EXPECT_EQ(readAll(prefix + "0123456789abcdef0"), "not of our pattern");
+    EXPECT_EQ(readAll(prefix + "notes"), "not of our pattern");
+}
+
+TEST_F(Store, AFileOverTheReadLimitIsRefusedAndNeverMovedAsideOrRewritten) {
+    QDir().mkpath(dir.path() + "/Huewick");
+    const qint64 size = (qint64(1) << 30) + 1; // sparse: no disk space is used
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(size));
+    }
+    expectRefused(path() + " is larger than 1 GiB");
+    EXPECT_EQ(QFileInfo(path()).size(), size);
 }
 
 TEST(StoreLocation, DefaultFollowsXdgDataHome) {

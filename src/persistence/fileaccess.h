@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace huewick {
+
+// Opening the files that Huewick reads and writes in the user's folders, where anyone who can
+// write there may have put a FIFO, a device, a folder or a link in a file's place: only a regular
+// file is kept open (checked on the open descriptor), nothing blocks, and reads have a bound.
+class FileAccess {
+  public:
+    // Whether a symbolic link at the path's last component is followed. Files that are ours to
+    // create are opened without following one.
+    enum class Links { follow, refuse };
+
+    struct Opened {
+        int fd = -1;         // open descriptor of a regular file; -1 when there is none
+        int error = 0;       // errno of the failure (ENOENT: nothing at the path)
+        bool notRegular = false; // something is there, but not a regular file
+        bool ok() const { return fd >= 0; }
+    };
+
+    // Opens the path with `flags` (O_RDONLY, O_WRONLY…; O_NONBLOCK and O_CLOEXEC are added, and
+    // O_NOFOLLOW when links are refused). Anything but a regular file is closed again without
+    // being read or written, and reported as notRegular.
+    static Opened openRegular(const QString& path, int flags, Links links);
+
+    struct Read {
+        bool exists = false; // false: nothing at the path, not even a dangling link
+        QByteArray bytes;
+        QString error; // set when something is there but could not be read
+    };
+
+    // The whole regular file at the path, when it holds at most `limit` bytes. Errors:
+    // "<path> is not a regular file", "<path> is larger than <limit>",
+    // "Could not read <path>: <reason>".
+    static Read readRegular(const QString& path, qint64 limit, Links links);
+
+    // Reads at most `limit` bytes from the descriptor's current offset.
+    static QByteArray readUpTo(int fd, qint64 limit, int& error);
+
+    // "<path> is not a regular file".
+    static QString notRegularMessage(const QString& path);
+    // A byte count as people write it: "1 GiB", "64 KiB", "100 bytes".
+    static QString sizeText(qint64 bytes);
+    // The system's words for an errno value ("No space left on device").
+    static QString systemMessage(int error);
+};
+
+} // namespace huewick
