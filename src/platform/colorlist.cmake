@@ -5,4 +5,7 @@ add_library(huewick_colorlist STATIC
   ${CMAKE_CURRENT_LIST_DIR}/huewickerror.cpp
 )
 target_include_directories(huewick_colorlist PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(huewick_colorlist PUBLIC huewick_model_services huewick_core Qt6::Core PRIVATE huewick_warnings)
+# Files are opened through the persistence layer's FileAccess (regular files only, bounded reads),
+# the one place that does it for the store and the installer alike.
+target_link_libraries(huewick_colorlist PUBLIC huewick_model_services huewick_core Qt6::Core
+  PRIVATE huewick_persistence huewick_warnings)

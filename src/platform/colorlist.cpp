@@ -1,5 +1,7 @@
 #include "platform/colorlist.h"
 
+#include "persistence/fileaccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,10 @@ namespace {
 constexpr qsizetype maxLineBytes = 999; // every line, its LF included, stays under 1,000 bytes
 
 constexpr qsizetype maxKeyBytes = maxLineBytes - 13; // after "%3d %3d %3d\t" (12 bytes), before the LF
+
+// The largest palette file read: far beyond a palette of 300,000 colours; a FIFO, a device or a
+// sparse giant in the palette folder must not stop the program.
+constexpr qint64 maxFileBytes = qint64(64) << 20;
 
 // Control characters (C0, DEL, C1: tab and the line breaks among them) and the Unicode line and
 // paragraph separators: in a file they would break the one-line-per-colour layout or reach a
@@ -182,14 +188,14 @@ std::vector<ColorList> ColorList::availableColorLists() {
 }
 
 std::optional<ColorList> ColorList::readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileAccess::Read file = FileAccess::readRegular(path, maxFileBytes, FileAccess::Links::follow);
+    if (!file.exists || !file.error.isEmpty())
         return std::nullopt;
     const QFileInfo info(path);
     QString fallback = info.fileName();
     if (fallback.endsWith(QStringLiteral(".gpl")))
         fallback.chop(4);
-    ColorList list = parse(file.readAll(), fallback);
+    ColorList list = parse(file.bytes, fallback);
     list.m_sourcePath = path;
     list.m_editable = info.isWritable() && isWritable(info.absolutePath());
     return list;

@@ -63,7 +63,8 @@ class ColorList {
     // Every `.gpl` file in folderPath(), read back, in file-name order. A file without a usable
     // `Name:` line is named after its file name; lines that are not colours are skipped.
     static std::vector<ColorList> availableColorLists();
-    // Reads one palette file; absent when the file cannot be opened.
+    // Reads one palette file; absent when it cannot be read, is not a regular file (through
+    // links) or is larger than 64 MiB.
     static std::optional<ColorList> readFile(const QString& path);
     // Parses GIMP palette text; `fallbackName` names the list when the text has no `Name:` line.
     static ColorList parse(const QByteArray& text, const QString& fallbackName);

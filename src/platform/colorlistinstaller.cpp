@@ -2,6 +2,7 @@
 
 #include "platform/colorlist.h"
 #include "platform/huewickerror.h"
+#include "persistence/fileaccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace huewick {
 namespace {
@@ -41,19 +44,44 @@ QString createFolders(const QString& path) {
     return QString();
 }
 
-// Whether the file is one of ours: it has the comment line we write.
+// How much of an existing palette file is read to find our comment line, which we write as the
+// fourth line, after a name line of under 1,000 bytes.
+constexpr qint64 kMarkSearchBytes = 64 * 1024;
+
+// Whether the regular file at the path (through links) carries the comment line we write.
 bool isOurFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileAccess::Opened opened = FileAccess::openRegular(path, O_RDONLY, FileAccess::Links::follow);
+    if (!opened.ok())
         return false;
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r'))
+    int error = 0;
+    const QByteArray head = FileAccess::readUpTo(opened.fd, kMarkSearchBytes, error);
+    ::close(opened.fd);
+    for (QByteArray line : head.split('\n')) {
+        while (line.endsWith('\r'))
             line.chop(1);
         if (line == ColorList::writtenByLine)
             return true;
     }
     return false;
+}
+
+// Where a palette file of ours at `path` may be written, or nothing. Nothing there yet: the
+// path. A regular file: the path, when `anyRegularFile` or when the file is ours. A link: the
+// regular file it leads to, when that is ours (so a dotfiles manager's link to our list keeps
+// working); written there, never through the link. Anything else (a link elsewhere or to nothing,
+// a FIFO, a device, a folder) is left alone.
+std::optional<QString> writablePalettePath(const QString& path, bool anyRegularFile) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? std::optional<QString>(path) : std::nullopt;
+    if (S_ISREG(st.st_mode))
+        return anyRegularFile || isOurFile(path) ? std::optional<QString>(path) : std::nullopt;
+    if (!S_ISLNK(st.st_mode))
+        return std::nullopt;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty() || !isOurFile(target))
+        return std::nullopt;
+    return target;
 }
 
 // Copies the bytes as fileName into each program's palette folder, where the program is set up;
@@ -67,11 +95,8 @@ void copyToPrograms(const QString& fileName, const QByteArray& bytes) {
             if (!t.createPaletteFolder || !QDir().mkdir(t.paletteFolder))
                 continue;
         }
-        const QString target = t.paletteFolder + u'/' + fileName;
-        const QFileInfo info(target);
-        if ((info.exists() || info.isSymLink()) && (info.isDir() || !isOurFile(target)))
-            continue;
-        ColorList::writeBytes(target, bytes);
+        if (const auto target = writablePalettePath(t.paletteFolder + u'/' + fileName, false))
+            ColorList::writeBytes(*target, bytes);
     }
 }
 
@@ -121,8 +146,16 @@ InstallOutcome ColorListInstaller::install(const QString& name, const std::vecto
         target = *destination;
     }
 
+    QString writeTo = target;
+    if (!destination) {
+        // Our own file may be replaced when it is a regular file; through a link, only ours.
+        const std::optional<QString> writable = writablePalettePath(target, true);
+        if (!writable)
+            return {std::nullopt, target + QStringLiteral(" is not a palette file that Huewick wrote")};
+        writeTo = *writable;
+    }
     const QByteArray bytes = list.toGpl();
-    const ColorList::WriteResult written = ColorList::writeBytes(target, bytes);
+    const ColorList::WriteResult written = ColorList::writeBytes(writeTo, bytes);
     if (!written.ok)
         return {std::nullopt, written.error};
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 namespace huewick {
 namespace {
@@ -291,6 +295,122 @@ TEST_F(ColorListInstallerTest, ANameThatWouldReachAnotherFolderIsRefused) {
         ColorListInstaller::install(QStringLiteral("a/b"), colorsNamed({"A"}), path("dest/f.gpl"));
     ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
     EXPECT_TRUE(readBytes(path("dest/f.gpl")).startsWith("GIMP Palette\nName: a/b\n"));
+}
+
+// What may stand where a Huewick.gpl goes, our own folder's or another program's: only a regular
+// file there or a link to a palette file we wrote is written (the link's target, the link kept).
+struct GplInPlace {
+    const char* what;
+    std::function<bool(const QString& place, const QString& scratch)> plant;
+    bool ours; // a link to a palette of ours, which is written through
+};
+
+const std::vector<GplInPlace> gplPlaces = {
+    {"a FIFO", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+     false},
+    {"a link to /dev/zero", [](const QString& p, const QString&) { return QFile::link("/dev/zero", p); }, false},
+    {"a folder", [](const QString& p, const QString&) { return QDir().mkdir(p); }, false},
+    {"a dangling link", [](const QString& p, const QString& s) { return QFile::link(s + "/nowhere.gpl", p); }, false},
+    {"a link to the user's own file",
+     [](const QString& p, const QString& s) {
+         writeText(s + "/important.txt", "important\n");
+         return QFile::link(s + "/important.txt", p);
+     },
+     false},
+    {"a link to a sparse 64 GiB file",
+     [](const QString& p, const QString& s) {
+         QFile f(s + "/giant.gpl");
+         return f.open(QIODevice::WriteOnly) && f.resize(qint64(64) << 30) && QFile::link(s + "/giant.gpl", p);
+     },
+     false},
+    {"a link to a palette of ours kept elsewhere",
+     [](const QString& p, const QString& s) {
+         writeText(s + "/dotfiles.gpl", "GIMP Palette\nName: Huewick\nColumns: 8\n# Written by Huewick\n  1   2   3\tOld\n");
+         return QFile::link(s + "/dotfiles.gpl", p);
+     },
+     true},
+};
+
+// Every file under the folder with its kind and (for regular files and links) what it holds.
+QStringList inventory(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QFileInfo info(p);
+        QString entry = p + (info.isSymLink() ? " -> " + info.symLinkTarget() : info.isDir() ? "/" : "");
+        if (!info.isSymLink() && info.isFile() && info.size() < 4096)
+            entry += " = " + QString::fromUtf8(readBytes(p));
+        out << entry;
+    }
+    out.sort();
+    return out;
+}
+
+TEST_F(ColorListInstallerTest, OurHuewickGplIsWrittenOnlyWhenItIsAFileOrALinkToOurs) {
+    for (const GplInPlace& c : gplPlaces) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        QDir(path("data")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(palettes()));
+        ASSERT_TRUE(c.plant(defaultFile(), scratch.path()));
+        const QStringList before = inventory(scratch.path());
+
+        for (const char* round : {"first", "second"}) {
+            SCOPED_TRACE(round);
+            const InstallOutcome outcome =
+                ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
+            if (c.ours) {
+                ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+                EXPECT_EQ(*outcome.path, defaultFile());
+                EXPECT_TRUE(QFileInfo(defaultFile()).isSymLink());
+                EXPECT_EQ(keysIn(scratch.path() + "/dotfiles.gpl"), QStringList{"New"});
+            } else {
+                EXPECT_FALSE(outcome.path);
+                EXPECT_EQ(outcome.error, defaultFile() + " is not a palette file that Huewick wrote");
+                EXPECT_EQ(inventory(scratch.path()), before);
+            }
+        }
+    }
+}
+
+TEST_F(ColorListInstallerTest, AnotherProgramsHuewickGplIsLeftAloneUnlessItLeadsToOurs) {
+    ASSERT_TRUE(QDir().mkpath(path("config/inkscape/palettes")));
+    const QString theirs = path("config/inkscape/palettes/Huewick.gpl");
+    for (const GplInPlace& c : gplPlaces) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir scratch;
+        QFile::remove(theirs);
+        QDir(theirs).removeRecursively();
+        ASSERT_TRUE(c.plant(theirs, scratch.path()));
+        const QStringList before = inventory(scratch.path());
+        const QStringList placeBefore = inventory(path("config"));
+
+        const InstallOutcome outcome =
+            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
+        ASSERT_TRUE(outcome.path) << outcome.error.toStdString(); // copies never decide success
+        if (c.ours) {
+            EXPECT_TRUE(QFileInfo(theirs).isSymLink());
+            EXPECT_EQ(readBytes(scratch.path() + "/dotfiles.gpl"), readBytes(defaultFile()));
+        } else {
+            EXPECT_EQ(inventory(scratch.path()), before);
+            EXPECT_EQ(inventory(path("config")), placeBefore);
+        }
+    }
+}
+
+TEST_F(ColorListInstallerTest, OddFilesBesideOurListAreNotReadBeyondABound) {
+    // The lists in our folder are read to find an existing one of the name: none of these may
+    // stop the install.
+    ASSERT_TRUE(QDir().mkpath(palettes()));
+    QTemporaryDir scratch;
+    for (std::size_t i = 0; i < gplPlaces.size(); ++i)
+        ASSERT_TRUE(gplPlaces[i].plant(palettes() + "/Other " + QString::number(i) + ".gpl", scratch.path()));
+    const InstallOutcome outcome =
+        ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
+    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    EXPECT_EQ(keysIn(defaultFile()), QStringList{"New"});
 }
 
 // Each program's own folder (which we never create) and where its copy goes.

@@ -12,6 +12,8 @@ save that fails says why and leaves the file as it was.
   full-disk    saves on a full 64 KiB tmpfs (needs mount; skipped where it is not allowed)
   unreadable   a file that cannot be read is kept aside by the next save
   read-only    saves into a folder that cannot be written
+  special      a FIFO, a link to /dev/zero, a folder or a dangling link in place of each file the
+               CLI opens: every run ends within seconds, says why, and writes through nothing
 
 Usage: stress.py --cli build-stress/src/cli/huewick-cli [--case NAME ...] [--saves N] [--seed N]
 Exits 1 when any check fails (a lost palette, an unreadable file, a wrong outcome or message).
@@ -549,12 +551,111 @@ def case_read_only():
     return case
 
 
+SPECIAL_KINDS = ["a FIFO", "a link to /dev/zero", "a folder", "a dangling link"]
+
+
+def plant(kind, path, outside):
+    if kind == "a FIFO":
+        os.mkfifo(path)
+    elif kind == "a link to /dev/zero":
+        os.symlink("/dev/zero", path)
+    elif kind == "a folder":
+        os.mkdir(path)
+    else:
+        os.symlink(os.path.join(outside, "nowhere"), path)
+
+
+def kind_of(path):
+    try:
+        mode = os.lstat(path).st_mode
+    except FileNotFoundError:
+        return None
+    return mode & 0o170000
+
+
+def case_special():
+    case = Case("special", "%s in place of the saved file, its lock, a temporary file of the old predictable "
+                "name, our Huewick.gpl and Inkscape's, then `save` (and `list`), each run in a process of its own "
+                "under a 10 s limit" % ", ".join(SPECIAL_KINDS))
+    not_ours = " is not a palette file that Huewick wrote"
+    slowest = (0.0, "")
+    for place in ["saved file", "lock", "temporary", "our Huewick.gpl", "Inkscape's Huewick.gpl"]:
+        for kind in SPECIAL_KINDS:
+            label = "%s as %s" % (kind, {"saved file": "the saved file", "lock": "the lock",
+                                          "temporary": "a temporary file"}.get(place, place))
+            root = scratch("special")
+            try:
+                home = Home(root)
+                outside = os.path.join(root, "outside")
+                os.makedirs(outside)
+                inkscape = os.path.join(root, "config", "inkscape", "palettes")
+                os.makedirs(inkscape)
+                ours = os.path.join(home.folder, "palettes", "Huewick.gpl")
+                if place in ("lock", "temporary", "our Huewick.gpl"):
+                    home.run("save", colour(1))  # a list that must survive
+                os.makedirs(os.path.join(home.folder, "palettes"), exist_ok=True)
+                target = {"saved file": home.file, "lock": home.file + ".lock", "our Huewick.gpl": ours,
+                          "Inkscape's Huewick.gpl": os.path.join(inkscape, "Huewick.gpl")}.get(place)
+                argv = [CLI, "save", colour(2)]
+                if place == "temporary":
+                    # The old name was the writer's process id: plant it for the process about to run.
+                    make = {"a FIFO": 'mkfifo "$T"', "a link to /dev/zero": 'ln -s /dev/zero "$T"',
+                            "a folder": 'mkdir "$T"', "a dangling link": 'ln -s "$1" "$T"'}[kind]
+                    argv = ["sh", "-c", 'T="$2.saving-$$"; %s; exec "$3" save "$4"' % make, "sh",
+                            os.path.join(outside, "nowhere"), home.file, CLI, colour(2)]
+                else:
+                    if os.path.lexists(target):
+                        os.remove(target)
+                    plant(kind, target, outside)
+                kind_before = kind_of(target) if target else None
+                started = time.monotonic()
+                try:
+                    r = subprocess.run(argv, env=home.env, capture_output=True, text=True, timeout=10)
+                except subprocess.TimeoutExpired:
+                    case.check(False, "%s: save still running after 10 s" % label)
+                    continue
+                took = time.monotonic() - started
+                message = (r.stdout + r.stderr).strip()
+                if place == "saved file":
+                    reason = ("Could not read %s: No such file or directory" % home.file if kind == "a dangling link"
+                              else "%s is not a regular file" % home.file)
+                    wanted = (1, "Save failed: " + reason)
+                elif place == "lock":
+                    wanted = (1, "Save failed: %s.lock is not a regular file" % home.file)
+                elif place == "our Huewick.gpl":
+                    wanted = (1, "Saved, but install failed: " + ours + not_ours)
+                else:
+                    wanted = (0, SAVED)
+                case.check((r.returncode, message) == wanted, "%s: exit %d, %r (wanted %d, %r)"
+                           % (label, r.returncode, message, wanted[0], wanted[1]))
+                slowest = max(slowest, (took, label))
+                case.check(not os.listdir(outside), "%s: something was written outside: %s" % (label, os.listdir(outside)))
+                if target:
+                    case.check(kind_of(target) == kind_before, "%s: it was replaced" % label)
+                if place == "saved file":
+                    listed = home.run("list", timeout=10)
+                    case.check(listed.returncode == 1 and "could not be loaded" in listed.stderr,
+                               "%s: list gave %d: %r" % (label, listed.returncode, listed.stderr))
+                else:
+                    rc, palettes, err = home.listed()
+                    want = {"lock": [colour(1)], "temporary": [colour(2), colour(1)],
+                            "our Huewick.gpl": [colour(2), colour(1)]}.get(place, [colour(2)])
+                    case.check(palettes is not None and [source_hex(p) for p in palettes] == want,
+                               "%s: the list is not what was saved: %s %s" % (label, palettes and
+                                                                              [source_hex(p) for p in palettes], err))
+                    case.check(kind_of(home.file) == 0o100000, "%s: the saved file is not a regular file" % label)
+            finally:
+                shutil.rmtree(root, ignore_errors=True)
+    case.notes.append("slowest save: %.2f s (%s)" % slowest)
+    return case
+
+
 def main():
     global CLI
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--cli", required=True, help="the huewick-cli executable")
     parser.add_argument("--case", action="append", choices=["concurrent", "stale-lock", "killed", "full-disk", "unreadable",
-                                                              "read-only"], help="run only this case (repeatable)")
+                                                              "read-only", "special"], help="run only this case (repeatable)")
     parser.add_argument("--saves", type=int, default=1000, help="saves in the killed case (default 1000)")
     parser.add_argument("--rounds", type=int, default=5, help="rounds of the concurrent case (default 5)")
     parser.add_argument("--seed", type=int, default=None, help="seed of the kill delays (default: random)")
@@ -571,6 +672,7 @@ def main():
         "full-disk": case_full_disk,
         "unreadable": case_unreadable,
         "read-only": case_read_only,
+        "special": case_special,
     }
     passed = failed = skipped = 0
     for name in args.case or list(cases):
