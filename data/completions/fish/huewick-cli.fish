@@ -1,0 +1,20 @@
+# fish completion for huewick-cli: commands, options, --format values, saved palette ids.
+
+# The saved palettes, as "id<tab>name, date" from `huewick-cli list`.
+function __huewick_cli_ids
+    set -l program (commandline -opc)[1]
+    $program list 2>/dev/null | string replace -r '^(\S+)  (.*)  (\S+ \S+)  \S+ colors?$' '$1\t$2, $3'
+end
+
+set -l commands palette save list install delete
+complete -c huewick-cli -f
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a palette -d 'Print the palette of a colour'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a save -d 'Save the palette of a colour and install it'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a list -d 'The saved palettes, newest first'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a install -d 'Install a saved palette as the Huewick colour list'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a delete -d 'Delete a saved palette'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
+complete -c huewick-cli -l help -d 'Print the usage'
+complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l format -x -a 'json text css gpl tokens tailwind' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from list" -l format -x -a 'text json' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from install delete" -a '(__huewick_cli_ids)'
