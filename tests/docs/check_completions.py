@@ -41,25 +41,30 @@ def main():
         app_help = run(app, "--help").stdout
 
         usage = [l for l in cli_help.splitlines() if re.match(r"\s*(usage:)?\s*huewick-cli\s", l)]
-        commands = {re.match(r"\s*(?:usage:)?\s*huewick-cli\s+([a-z-]+)", l).group(1) for l in usage} - {"-"}
-        commands = {c for c in commands if not c.startswith("-")}
-
-        def formats_of(command):
-            for l in usage:
-                m = re.search(rf"huewick-cli {command}\b.*--format ([a-z|]+)", l)
-                if m:
-                    return set(m.group(1).split("|"))
-            return set()
+        # "huewick-cli palette COLOR [--format a|b] [--simulate TYPE]": command, its options, formats.
+        per_command = {}
+        top_options = set()
+        for l in usage:
+            words = re.sub(r"^\s*(usage:)?\s*huewick-cli\s+", "", l)
+            first = words.split()[0]
+            if first.startswith("-"):
+                top_options |= set(OPTION.findall(words))
+                continue
+            formats = re.search(r"--format ([a-z|]+)", words)
+            per_command[first] = (set(OPTION.findall(words)) | {"--help"},
+                                  set(formats.group(1).split("|")) if formats else set())
 
         expected = {
-            "huewick-cli ": commands,
-            "huewick-cli --": set(OPTION.findall(" ".join(usage))) - {"--format"},
-            "huewick-cli palette --format ": formats_of("palette"),
-            "huewick-cli list --format ": formats_of("list"),
+            "huewick-cli ": set(per_command),
+            "huewick-cli --": top_options,
             "huewick-cli install ": ids,
             "huewick-cli delete ": ids,
             "huewick --": set(OPTION.findall(app_help)),
         }
+        for command, (options, formats) in per_command.items():
+            expected[f"huewick-cli {command} --"] = options
+            if formats:
+                expected[f"huewick-cli {command} --format "] = formats
 
         def compare(shell, line, offered, exact=True):
             want = expected[line]
