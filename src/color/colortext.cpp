@@ -327,19 +327,6 @@ Linear labToLinearSrgb(double L, double a, double b) {
     return multiply(kXyzD65ToLinearSrgb, multiply(kXyzD50ToXyzD65, {x * whiteX, y, z * whiteZ}));
 }
 
-// CSS's hsl-to-rgb, in 0...1 (outside it for a lightness outside 0...1 or a saturation above 1).
-std::array<double, 3> hslToRgb(double hue, double saturation, double lightness) {
-    double h = std::fmod(hue, 360.0);
-    if (h < 0)
-        h += 360;
-    auto f = [&](double n) {
-        const double k = std::fmod(n + h / 30, 12.0);
-        const double a = saturation * std::min(lightness, 1 - lightness);
-        return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
-    };
-    return {f(0), f(8), f(4)};
-}
-
 std::optional<RGBAColor> srgb(const std::array<double, 3>& rgb, double alpha) {
     if (std::all_of(rgb.begin(), rgb.end(), [](double v) { return v >= 0 && v <= 1; }))
         return RGBAColor(rgb[0], rgb[1], rgb[2], alpha);
@@ -431,6 +418,18 @@ std::optional<RGBAColor> readFunction(const std::string& name, const std::vector
 }
 
 } // namespace
+
+std::array<double, 3> hslToRgb(double hue, double saturation, double lightness) {
+    double h = std::fmod(hue, 360.0);
+    if (h < 0)
+        h += 360;
+    auto f = [&](double n) {
+        const double k = std::fmod(n + h / 30, 12.0);
+        const double a = saturation * std::min(lightness, 1 - lightness);
+        return lightness - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    };
+    return {f(0), f(8), f(4)};
+}
 
 std::optional<RGBAColor> read(std::string_view text) {
     if (!isPlainText(text))

@@ -2,6 +2,7 @@
 
 #include "color/rgbacolor.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,10 @@ namespace ColorText {
 // channel. A text that is not valid UTF-8, or holds control characters other than white space,
 // is not a colour.
 std::optional<RGBAColor> read(std::string_view text);
+
+// CSS's hsl-to-rgb: hue in degrees (any), saturation and lightness in 0...1 → red, green, blue in
+// 0...1 (outside it for a lightness outside 0...1 or a saturation above 1).
+std::array<double, 3> hslToRgb(double hue, double saturation, double lightness);
 
 } // namespace ColorText
 } // namespace huewick

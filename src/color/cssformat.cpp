@@ -1,8 +1,10 @@
 #include "color/cssformat.h"
 
+#include "color/colortext.h"
 #include "color/oklch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -13,32 +15,80 @@ double clampUnit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) :
 
 long long rounded(double v) { return std::isfinite(v) ? static_cast<long long>(std::round(v)) : 0; }
 
-// A value with `decimals` digits after the point, rounded half away from zero.
-std::string fixed(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    const long long n = rounded(value * scale);
-    const long long whole = std::llabs(n) / static_cast<long long>(scale);
-    const long long fraction = std::llabs(n) % static_cast<long long>(scale);
+long long powerOfTen(int decimals) {
+    long long p = 1;
+    for (int i = 0; i < decimals; ++i)
+        p *= 10;
+    return p;
+}
+
+// The value with at most `decimals` digits after the point, rounded half away from zero; the
+// number the text of `decimal` stands for.
+double quantized(double value, int decimals) {
+    const double scale = static_cast<double>(powerOfTen(decimals));
+    return static_cast<double>(rounded(value * scale)) / scale;
+}
+
+// That value as text, without trailing zeros: "54.17", "0.5", "288".
+std::string decimal(double value, int decimals) {
+    const long long scale = powerOfTen(decimals);
+    const long long n = rounded(value * static_cast<double>(scale));
+    const long long whole = std::llabs(n) / scale;
+    long long fraction = std::llabs(n) % scale;
+    int digits = decimals;
+    while (digits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
     char buffer[64];
-    if (decimals == 0)
+    if (digits == 0)
         std::snprintf(buffer, sizeof buffer, "%s%lld", n < 0 ? "-" : "", whole);
     else
-        std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", n < 0 ? "-" : "", whole, decimals, fraction);
+        std::snprintf(buffer, sizeof buffer, "%s%lld.%0*lld", n < 0 ? "-" : "", whole, digits, fraction);
     return buffer;
 }
 
+// Three decimals tell the 256 alpha bytes apart (they lie 1/255 apart, over twice 0.0005).
 std::string alphaSuffix(const RGBAColor& c) {
     const double a = clampUnit(c.alpha);
     if (a >= 1)
         return {};
-    return " / " + std::to_string(rounded(a * 100)) + "%";
+    return " / " + decimal(a, 3);
 }
 
-// Degrees in 0...359: a hue that rounds to 360 is written as 0.
-long long wholeHue(double hue) {
-    const long long h = rounded(hue);
+// A hue in 0...360 after rounding to `decimals`: one that rounds to 360 is 0.
+double quantizedHue(double hue, int decimals) {
+    const double h = quantized(hue, decimals);
     return h >= 360 ? h - 360 : h;
 }
+
+// Whether an HSL triple (degrees, percent, percent) reads back to these bytes. A channel must land
+// clearly inside its byte's half-step, not on its edge, so that a reader rounding differently
+// there still gets the byte.
+bool readsBack(double hue, double saturation, double lightness, const std::array<int, 3>& bytes) {
+    const std::array<double, 3> rgb = ColorText::hslToRgb(hue, saturation / 100, lightness / 100);
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!(std::fabs(clampUnit(rgb[i]) * 255 - bytes[i]) < 0.49))
+            return false;
+    return true;
+}
+
+struct HslDecimals {
+    int hue, saturation, lightness;
+};
+
+// The forms tried, fewest decimals first; among equals lightness takes its decimal first, then
+// saturation, then hue. The last always reads back.
+constexpr std::array<HslDecimals, 8> kHslForms{{
+    {0, 0, 0},
+    {0, 0, 1},
+    {0, 1, 0},
+    {1, 0, 0},
+    {0, 1, 1},
+    {1, 0, 1},
+    {1, 1, 0},
+    {1, 1, 1},
+}};
 
 } // namespace
 
@@ -59,7 +109,9 @@ std::string rgb(const RGBAColor& c) {
 }
 
 std::string hsl(const RGBAColor& c) {
-    const double r = clampUnit(c.red), g = clampUnit(c.green), b = clampUnit(c.blue);
+    // The HSL of the bytes the hex text shows, so that the text reads back to that hex.
+    const std::array<int, 3> bytes = c.bytes();
+    const double r = bytes[0] / 255.0, g = bytes[1] / 255.0, b = bytes[2] / 255.0;
     const double max = std::max({r, g, b}), min = std::min({r, g, b});
     const double lightness = (max + min) / 2;
     const double delta = max - min;
@@ -73,15 +125,24 @@ std::string hsl(const RGBAColor& c) {
         else
             hue = 60 * ((r - g) / delta + 4);
     }
-    return "hsl(" + std::to_string(wholeHue(hue)) + " " + std::to_string(rounded(saturation * 100)) + "% " +
-           std::to_string(rounded(lightness * 100)) + "%" + alphaSuffix(c) + ")";
+    HslDecimals form = kHslForms.back();
+    for (const HslDecimals& f : kHslForms)
+        if (readsBack(quantizedHue(hue, f.hue), quantized(saturation * 100, f.saturation),
+                      quantized(lightness * 100, f.lightness), bytes)) {
+            form = f;
+            break;
+        }
+    return "hsl(" + decimal(quantizedHue(hue, form.hue), form.hue) + " " +
+           decimal(saturation * 100, form.saturation) + "% " + decimal(lightness * 100, form.lightness) + "%" +
+           alphaSuffix(c) + ")";
 }
 
 std::string oklch(const RGBAColor& c) {
-    const OKLCH o(c);
+    // The OKLCH of the bytes the hex text shows; at these precisions every such colour reads back.
+    const OKLCH o(c.byteRounded());
     const bool gray = o.chroma < 0.000001;
-    return "oklch(" + fixed(o.lightness * 100, 1) + "% " + fixed(o.chroma, 3) + " " +
-           (gray ? std::string("none") : std::to_string(wholeHue(o.hue))) + alphaSuffix(c) + ")";
+    return "oklch(" + decimal(o.lightness * 100, 2) + "% " + decimal(o.chroma, 5) + " " +
+           (gray ? std::string("none") : decimal(quantizedHue(o.hue, 2), 2)) + alphaSuffix(c) + ")";
 }
 
 } // namespace huewick::CssFormat

@@ -1,39 +1,171 @@
 #include "color/cssformat.h"
-#include "color/oklch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
 
-using huewick::OKLCH;
 using huewick::RGBAColor;
 namespace Css = huewick::CssFormat;
 
 namespace {
 
-struct Case {
-    const char* input;
-    const char* hex;
-    const char* rgb;
-    const char* hsl;
-    const char* oklch;
+// ---- The reading side, written from CSS Color 4's conversion code, not from the writer ----------
+
+using Channels = std::array<double, 3>;
+
+// The sRGB transfer curve on any value, mirrored for negatives (CSS's gam_sRGB).
+double gamma(double v) {
+    const double a = std::fabs(v);
+    return a > 0.0031308 ? std::copysign(1.055 * std::pow(a, 1 / 2.4) - 0.055, v) : 12.92 * v;
+}
+
+// OKLCH (lightness 0...1) → OKLab → LMS → XYZ (D65) → linear sRGB → sRGB, with CSS's matrices.
+Channels oklchToSrgb(double L, double C, double H) {
+    const double h = H * M_PI / 180, a = C * std::cos(h), b = C * std::sin(h);
+    double l = L + 0.3963377773761749 * a + 0.2158037573099136 * b;
+    double m = L - 0.1055613458156586 * a - 0.0638541728258133 * b;
+    double s = L - 0.0894841775298119 * a - 1.2914855480194092 * b;
+    l = l * l * l, m = m * m * m, s = s * s * s;
+    const double x = 1.2268798758459243 * l - 0.5578149944602171 * m + 0.2813910456659647 * s;
+    const double y = -0.0405757452148008 * l + 1.1122868032803170 * m - 0.0717110580655164 * s;
+    const double z = -0.0763729366746601 * l - 0.4214933324022432 * m + 1.5869240198367816 * s;
+    return {gamma(12831.0 / 3959 * x - 329.0 / 214 * y - 1974.0 / 3959 * z),
+            gamma(-851781.0 / 878810 * x + 1648619.0 / 878810 * y + 36519.0 / 878810 * z),
+            gamma(705.0 / 12673 * x - 2585.0 / 12673 * y + 705.0 / 667 * z)};
+}
+
+// CSS's hslToRgb (hue in degrees, saturation and lightness in 0...1).
+Channels hslToSrgb(double hue, double s, double l) {
+    hue = std::fmod(hue, 360);
+    if (hue < 0)
+        hue += 360;
+    auto f = [&](double n) {
+        const double k = std::fmod(n + hue / 30, 12);
+        return l - s * std::min(l, 1 - l) * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+    };
+    return {f(0), f(8), f(4)};
+}
+
+// A colour as a CSS reader delivers it in 8 bits. Texts a hair outside sRGB (at most a fraction of
+// a byte: CSS's gamut mapping clips anything within its just-noticeable difference) are clipped.
+std::array<int, 3> toBytes(const Channels& c) {
+    std::array<int, 3> out{};
+    for (std::size_t i = 0; i < 3; ++i)
+        out[i] = static_cast<int>(std::lround(std::clamp(c[i], 0.0, 1.0) * 255));
+    return out;
+}
+
+struct Read {
+    std::array<int, 3> bytes{};
+    int alpha = 255;
+    bool parsed = false;
+    bool grayHue = false; // the hue was `none`
 };
 
-// Expected values worked out separately (HSL by the textbook definition, OKLCH from Ottosson's
-// reference numbers), not by this code.
+int alphaByte(const char* slash) { return slash ? static_cast<int>(std::lround(std::atof(slash + 1) * 255)) : 255; }
+
+// "oklch(54.17% 0.17903 288.03 / 0.5)"
+Read readOklch(const std::string& text) {
+    Read r;
+    double L, C;
+    char hue[32];
+    if (std::sscanf(text.c_str(), "oklch(%lf%% %lf %31[^ )]", &L, &C, hue) != 3)
+        return r;
+    r.grayHue = std::string(hue) == "none";
+    r.bytes = toBytes(oklchToSrgb(L / 100, C, r.grayHue ? 0 : std::atof(hue)));
+    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
+    r.parsed = true;
+    return r;
+}
+
+// "hsl(233.7 74% 56.9% / 0.424)"
+Read readHsl(const std::string& text) {
+    Read r;
+    double h, s, l;
+    if (std::sscanf(text.c_str(), "hsl(%lf %lf%% %lf%%", &h, &s, &l) != 3)
+        return r;
+    r.bytes = toBytes(hslToSrgb(h, s / 100, l / 100));
+    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
+    r.parsed = true;
+    return r;
+}
+
+// "rgb(64 81 226 / 0.424)"
+Read readRgb(const std::string& text) {
+    Read r;
+    if (std::sscanf(text.c_str(), "rgb(%d %d %d", &r.bytes[0], &r.bytes[1], &r.bytes[2]) != 3)
+        return r;
+    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
+    r.parsed = true;
+    return r;
+}
+
+std::array<int, 3> bytesOf(const char* hex) {
+    const RGBAColor c = *RGBAColor::fromHex(hex);
+    return c.bytes();
+}
+
+// The reading side against values worked out elsewhere: HSL by hand from the textbook definition
+// (hsl(210 50% 40%): l ± 0.2 → 0.2, 0.4, 0.6), OKLCH from culori 4 and colorjs.io, which both give
+// these texts these colours.
+TEST(CssFormat, TheTestsReaderAgreesWithWorkedValues) {
+    const struct {
+        const char* text;
+        const char* hex;
+    } cases[] = {
+        {"hsl(210 50% 40%)", "#336699"},
+        {"hsl(0 100% 50%)", "#FF0000"},
+        {"hsl(233.7 74% 56.9%)", "#4051E2"},
+        {"hsl(90 20% 90%)", "#E6EBE0"},
+        {"oklch(62.8% 0.2577 29.23)", "#FF0000"},
+        {"oklch(85.9% 0.292 142)", "#1AFC00"}, // what the one-decimal text of #00FC00 read back as
+        {"oklch(54.17% 0.17903 288.03)", "#6E56CF"},
+        {"oklch(70% 0.1 200)", "#40B1B7"},
+        {"oklch(40% 0.1 30)", "#742F25"},
+        {"oklch(92.5% 0.05 100)", "#EEE8C2"},
+    };
+    for (const auto& c : cases) {
+        const Read r = c.text[0] == 'h' ? readHsl(c.text) : readOklch(c.text);
+        ASSERT_TRUE(r.parsed) << c.text;
+        EXPECT_EQ(r.bytes, bytesOf(c.hex)) << c.text;
+    }
+}
+
+// Expected texts worked out separately (HSL by the textbook definition, OKLCH coordinates from
+// culori), not by this code.
 TEST(CssFormat, Table) {
+    struct Case {
+        const char* input;
+        const char* hex;
+        const char* rgb;
+        const char* hsl;
+        const char* oklch;
+    };
     const Case cases[] = {
-        {"#6E56CF", "#6E56CF", "rgb(110 86 207)", "hsl(252 56% 57%)", "oklch(54.2% 0.179 288)"},
-        {"#6E56CF80", "#6E56CF80", "rgb(110 86 207 / 50%)", "hsl(252 56% 57% / 50%)",
-         "oklch(54.2% 0.179 288 / 50%)"},
-        {"#FF0000", "#FF0000", "rgb(255 0 0)", "hsl(0 100% 50%)", "oklch(62.8% 0.258 29)"},
-        {"#00FF00", "#00FF00", "rgb(0 255 0)", "hsl(120 100% 50%)", "oklch(86.6% 0.295 142)"},
-        {"#0000FF", "#0000FF", "rgb(0 0 255)", "hsl(240 100% 50%)", "oklch(45.2% 0.313 264)"},
-        {"#FFFFFF", "#FFFFFF", "rgb(255 255 255)", "hsl(0 0% 100%)", "oklch(100.0% 0.000 none)"},
-        {"#000000", "#000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0.0% 0.000 none)"},
-        {"#808080", "#808080", "rgb(128 128 128)", "hsl(0 0% 50%)", "oklch(60.0% 0.000 none)"},
-        {"#FF00FF00", "#FF00FF00", "rgb(255 0 255 / 0%)", "hsl(300 100% 50% / 0%)", "oklch(70.2% 0.322 328 / 0%)"},
+        {"#6E56CF", "#6E56CF", "rgb(110 86 207)", "hsl(252 56% 57.5%)", "oklch(54.17% 0.17903 288.03)"},
+        {"#6E56CF80", "#6E56CF80", "rgb(110 86 207 / 0.502)", "hsl(252 56% 57.5% / 0.502)",
+         "oklch(54.17% 0.17903 288.03 / 0.502)"},
+        {"#4051E26C", "#4051E26C", "rgb(64 81 226 / 0.424)", "hsl(233.7 74% 56.9% / 0.424)",
+         "oklch(51.62% 0.21803 271.15 / 0.424)"},
+        {"#FF0000", "#FF0000", "rgb(255 0 0)", "hsl(0 100% 50%)", "oklch(62.8% 0.25768 29.23)"},
+        {"#00FF00", "#00FF00", "rgb(0 255 0)", "hsl(120 100% 50%)", "oklch(86.64% 0.29483 142.5)"},
+        {"#00FC00", "#00FC00", "rgb(0 252 0)", "hsl(120 100% 49.4%)", "oklch(85.87% 0.29219 142.5)"},
+        {"#0000FF", "#0000FF", "rgb(0 0 255)", "hsl(240 100% 50%)", "oklch(45.2% 0.31321 264.05)"},
+        {"#336699", "#336699", "rgb(51 102 153)", "hsl(210 50% 40%)", "oklch(49.93% 0.09866 250.43)"},
+        {"#FFFFFF", "#FFFFFF", "rgb(255 255 255)", "hsl(0 0% 100%)", "oklch(100% 0 none)"},
+        {"#000000", "#000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0% 0 none)"},
+        // 50% would be 127.5, on the edge between two bytes: one decimal more.
+        {"#808080", "#808080", "rgb(128 128 128)", "hsl(0 0% 50.2%)", "oklch(59.99% 0 none)"},
+        {"#FF00FF00", "#FF00FF00", "rgb(255 0 255 / 0)", "hsl(300 100% 50% / 0)", "oklch(70.17% 0.32249 328.36 / 0)"},
     };
     for (const Case& c : cases) {
         const RGBAColor color = *RGBAColor::fromHex(c.input);
@@ -44,42 +176,85 @@ TEST(CssFormat, Table) {
     }
 }
 
-// A slower, independent HSL: search the hue circle for the colour an HSL triple describes, using
-// the CSS Color 4 hsl-to-rgb function, and check the printed triple lands within rounding.
-double hslChannel(double h, double s, double l, int n) {
-    const double k = std::fmod(n + h / 30, 12);
-    const double a = s * std::min(l, 1 - l);
-    return l - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+// A colour between bytes (as the generator makes them) is written as its hex text shows it.
+TEST(CssFormat, TextsDescribeTheHexOfAColourBetweenBytes) {
+    const RGBAColor between(0.5 / 255 + 110 / 255.0, 86.4 / 255, 206.6 / 255);
+    ASSERT_EQ(between.hex(), "#6F56CF");
+    EXPECT_EQ(readOklch(Css::oklch(between)).bytes, bytesOf("#6F56CF"));
+    EXPECT_EQ(readHsl(Css::hsl(between)).bytes, bytesOf("#6F56CF"));
 }
 
-TEST(CssFormat, HslReadsBackToTheSameColor) {
-    for (int i = 0; i < 500; ++i) {
-        const RGBAColor c((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 53 % 256) / 255.0);
-        int h, s, l;
-        ASSERT_EQ(std::sscanf(Css::hsl(c).c_str(), "hsl(%d %d%% %d%%)", &h, &s, &l), 3);
-        const double r = hslChannel(h, s / 100.0, l / 100.0, 0), g = hslChannel(h, s / 100.0, l / 100.0, 8),
-                     b = hslChannel(h, s / 100.0, l / 100.0, 4);
-        // Whole degrees and percent move a channel by at most about 2.5 %.
-        EXPECT_NEAR(r, c.red, 0.026) << Css::hsl(c);
-        EXPECT_NEAR(g, c.green, 0.026) << Css::hsl(c);
-        EXPECT_NEAR(b, c.blue, 0.026) << Css::hsl(c);
+// Every alpha byte reads back to itself in each CSS form.
+TEST(CssFormat, AlphaReadsBackToTheSameByte) {
+    for (int a = 0; a < 256; ++a) {
+        const RGBAColor c(64 / 255.0, 81 / 255.0, 226 / 255.0, a / 255.0);
+        SCOPED_TRACE(a);
+        EXPECT_EQ(readRgb(Css::rgb(c)).alpha, a) << Css::rgb(c);
+        EXPECT_EQ(readHsl(Css::hsl(c)).alpha, a) << Css::hsl(c);
+        EXPECT_EQ(readOklch(Css::oklch(c)).alpha, a) << Css::oklch(c);
+        EXPECT_EQ(std::strtol(Css::hex(c).c_str() + 7, nullptr, 16), a == 255 ? 0 : a) << Css::hex(c);
     }
 }
 
-TEST(CssFormat, OklchReadsBackToTheSameColor) {
-    for (int i = 0; i < 500; ++i) {
-        const RGBAColor c((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 53 % 256) / 255.0);
-        double l, ch;
-        char hue[16];
-        ASSERT_EQ(std::sscanf(Css::oklch(c).c_str(), "oklch(%lf%% %lf %15[^)])", &l, &ch, hue), 3);
-        const OKLCH exact(c);
-        EXPECT_NEAR(l / 100, exact.lightness, 0.0005);
-        EXPECT_NEAR(ch, exact.chroma, 0.0005);
-        if (std::string(hue) != "none" && exact.chroma > 0.01) {
-            const double d = std::fabs(std::atof(hue) - exact.hue);
-            EXPECT_LE(std::min(d, 360 - d), 0.5 + 1e-9) << Css::oklch(c);
-        }
-    }
+// ---- The whole cube ------------------------------------------------------------------------------
+
+// Runs `check` on all 16,777,216 opaque colours over the machine's cores; returns how many read back
+// exactly and prints the first few that do not.
+template <typename Check> long wholeCube(Check check) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::atomic<long> exact{0};
+    std::atomic<int> shown{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            long mine = 0;
+            for (int rgb = static_cast<int>(t); rgb < (1 << 24); rgb += static_cast<int>(threads)) {
+                const std::array<int, 3> bytes{rgb >> 16, (rgb >> 8) & 255, rgb & 255};
+                const RGBAColor c(bytes[0] / 255.0, bytes[1] / 255.0, bytes[2] / 255.0);
+                std::string text;
+                if (check(c, bytes, text))
+                    ++mine;
+                else if (shown++ < 10)
+                    std::printf("  %s reads back differently: %s\n", c.hex().c_str(), text.c_str());
+            }
+            exact += mine;
+        });
+    for (std::thread& w : workers)
+        w.join();
+    return exact;
+}
+
+// Seconds in the Release build; many times that under the sanitizers, which the rest of the suite
+// covers well enough for this code (it is the same arithmetic the tables above run).
+#if defined(__SANITIZE_ADDRESS__)
+#define HUEWICK_SKIP_WHOLE_CUBE() GTEST_SKIP() << "the whole cube runs in the plain build"
+#else
+#define HUEWICK_SKIP_WHOLE_CUBE()
+#endif
+
+TEST(CssFormat, EveryOklchTextReadsBackToItsColor) {
+    HUEWICK_SKIP_WHOLE_CUBE();
+    std::atomic<long> wrongHue{0};
+    const long exact = wholeCube([&](const RGBAColor& c, const std::array<int, 3>& bytes, std::string& text) {
+        text = Css::oklch(c);
+        const Read r = readOklch(text);
+        // `none` exactly for the grays.
+        if (r.grayHue != (bytes[0] == bytes[1] && bytes[1] == bytes[2]))
+            ++wrongHue;
+        return r.parsed && r.bytes == bytes;
+    });
+    EXPECT_EQ(exact, 1 << 24);
+    EXPECT_EQ(wrongHue, 0);
+}
+
+TEST(CssFormat, EveryHslTextReadsBackToItsColor) {
+    HUEWICK_SKIP_WHOLE_CUBE();
+    const long exact = wholeCube([](const RGBAColor& c, const std::array<int, 3>& bytes, std::string& text) {
+        text = Css::hsl(c);
+        const Read r = readHsl(text);
+        return r.parsed && r.bytes == bytes;
+    });
+    EXPECT_EQ(exact, 1 << 24);
 }
 
 } // namespace

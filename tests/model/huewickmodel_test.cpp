@@ -311,8 +311,8 @@ TEST_F(Model, CopyAsPutsTheCssTextBesideTheColor) {
         const char* text;
     } cases[] = {{HuewickModel::CopyFormat::hex, "#6E56CF"},
                  {HuewickModel::CopyFormat::rgb, "rgb(110 86 207)"},
-                 {HuewickModel::CopyFormat::hsl, "hsl(252 56% 57%)"},
-                 {HuewickModel::CopyFormat::oklch, "oklch(54.2% 0.179 288)"}};
+                 {HuewickModel::CopyFormat::hsl, "hsl(252 56% 57.5%)"},
+                 {HuewickModel::CopyFormat::oklch, "oklch(54.17% 0.17903 288.03)"}};
     for (auto& c : cases) {
         m->copyAs(base, c.format);
         EXPECT_EQ(pasteboard->texts.back(), c.text);

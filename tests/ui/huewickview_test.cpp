@@ -366,8 +366,8 @@ TEST_F(Panel, SwatchMenusCopyTheCssForms) {
     EXPECT_EQ(titles, (std::vector<QString>{"Copy Hex", "Copy RGB", "Copy HSL", "Copy OKLCH"}));
 
     header->menuActions()[3].second();
-    EXPECT_EQ(m_pasteboard->texts.back(), "oklch(54.2% 0.179 288)");
-    EXPECT_EQ(m_model->status(), "Copied Violet \u00B7 oklch(54.2% 0.179 288)");
+    EXPECT_EQ(m_pasteboard->texts.back(), "oklch(54.17% 0.17903 288.03)");
+    EXPECT_EQ(m_model->status(), "Copied Violet \u00B7 oklch(54.17% 0.17903 288.03)");
     EXPECT_TRUE(headerMarkShown());
 
     const QList<SwatchCell*> cells = view()->findChildren<SwatchCell*>();
