@@ -129,4 +129,13 @@ RGBAColor OKLCH::toSRGB(double alpha) const {
     return encode(best, alpha);
 }
 
+double oklabDistance(const RGBAColor& first, const RGBAColor& second) {
+    const OKLCH x(first), y(second);
+    const double hx = x.hue * kPi / 180.0, hy = y.hue * kPi / 180.0;
+    const double da = x.chroma * std::cos(hx) - y.chroma * std::cos(hy);
+    const double db = x.chroma * std::sin(hx) - y.chroma * std::sin(hy);
+    const double dl = x.lightness - y.lightness;
+    return std::sqrt(dl * dl + da * da + db * db);
+}
+
 } // namespace huewick

@@ -43,4 +43,8 @@ public:
     RGBAColor toSRGB(double alpha) const;
 };
 
+// The Euclidean distance of two colours in OKLab (lightness, a, b); alpha is ignored. About 0.02
+// is a just-noticeable difference; black to white is 1.
+double oklabDistance(const RGBAColor& first, const RGBAColor& second);
+
 } // namespace huewick
