@@ -347,6 +347,13 @@ TEST_F(Cli, ContrastPrintsRatioLevelsAndLc) {
     }
 }
 
+// The two colours are read by the colour text reader: CSS forms and names give the same figures.
+TEST_F(Cli, ContrastReadsCssColors) {
+    const std::string hex = run({"contrast", "#6E56CF", "#FFFFFF"}).out;
+    EXPECT_EQ(run({"contrast", "rgb(110 86 207)", "white"}).out, hex);
+    EXPECT_EQ(run({"contrast", "#6e56cf", "#FFF"}).out, hex);
+}
+
 TEST_F(Cli, ContrastJson) {
     const CliRun r = run({"contrast", "6e56cf", "#FFFFFF", "--format", "json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
