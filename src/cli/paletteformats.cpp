@@ -1,5 +1,6 @@
 #include "cli/paletteformats.h"
 
+#include "color/cssformat.h"
 #include "persistence/jsoncodec.h"
 
 #include <algorithm>
@@ -101,9 +102,10 @@ std::string text(const GeneratedPalette& p, bool colorBlocks) {
 
 std::string css(const GeneratedPalette& p) {
     auto line = [](const std::string& name, const RGBAColor& c) {
-        return "  --huewick-" + name + ": " + c.hex() + ";\n";
+        return "  --huewick-" + name + ": " + CssFormat::hex(c) + ";\n";
     };
-    std::string out = "/* Huewick \u2014 " + p.sourceName + " (" + p.source.hex() + ") */\n:root {\n";
+    std::string out = "/* Huewick \u2014 " + p.sourceName + " (" + CssFormat::hex(p.source) + ") */\n:root {\n";
+    out += line("source", p.source);
     for (const PaletteSection& s : p.harmonySections)
         for (const NamedColor& c : s.colors)
             out += line(s.id + "-" + suffixOf(c.id), c.color);
@@ -171,7 +173,7 @@ std::string token(const NamedColor& c) {
     std::string description = c.name;
     if (c.detail && !c.detail->empty())
         description += " \u2014 " + *c.detail;
-    return "{\"$type\": \"color\", \"$value\": " + JsonCodec::quote(c.color.hex()) +
+    return "{\"$type\": \"color\", \"$value\": " + JsonCodec::quote(CssFormat::hex(c.color)) +
            ", \"$description\": " + JsonCodec::quote(description) + "}";
 }
 
@@ -206,14 +208,15 @@ std::string tailwind(const GeneratedPalette& p) {
     std::string scale = "{";
     ObjectWriter steps(scale, 3);
     for (const NamedColor& c : p.tonal.colors)
-        steps.member(c.name, JsonCodec::quote(c.color.hex()));
+        steps.member(c.name, JsonCodec::quote(CssFormat::hex(c.color)));
+    palette.member("source", JsonCodec::quote(CssFormat::hex(p.source)));
     palette.member(kebabCase(p.sourceName), scale + steps.close());
     for (const NamedColor& c : p.lightTheme.colors)
-        palette.member(c.id, JsonCodec::quote(c.color.hex()));
+        palette.member(c.id, JsonCodec::quote(CssFormat::hex(c.color)));
     std::string dark = "{";
     ObjectWriter darkRoles(dark, 3);
     for (const NamedColor& c : p.darkTheme.colors)
-        darkRoles.member(c.id, JsonCodec::quote(c.color.hex()));
+        darkRoles.member(c.id, JsonCodec::quote(CssFormat::hex(c.color)));
     palette.member("dark", dark + darkRoles.close());
     root.member("colors", colors + palette.close());
     return out + root.close() + "\n";

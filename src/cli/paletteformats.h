@@ -19,20 +19,24 @@ namespace PaletteFormats {
 // With `colorBlocks`, each line starts with a small block of its colour (24-bit ANSI).
 std::string text(const GeneratedPalette& palette, bool colorBlocks);
 
-// CSS custom properties: harmonies, monochromatic and tonal steps and the light roles in :root,
-// the dark roles in a prefers-color-scheme: dark block.
+// Colours in the formats below are "#RRGGBB", or "#RRGGBBAA" for an alpha below 1 (a source
+// read from an eight-digit hex keeps its alpha).
+
+// CSS custom properties: the source, harmonies, monochromatic and tonal steps and the light roles
+// in :root, the dark roles in a prefers-color-scheme: dark block.
 std::string css(const GeneratedPalette& palette);
 
 // A GIMP palette of the exported colours.
 std::string gpl(const GeneratedPalette& palette);
 
 // Design tokens (the Design Tokens Community Group form): a group per section, each token
-// {"$type": "color", "$value": "#RRGGBB"}, the themes as the groups "light" and "dark".
+// {"$type": "color", "$value": "#RRGGBB"}, the source as the token "source", the themes as the
+// groups "light" and "dark".
 std::string tokens(const GeneratedPalette& palette);
 
 // A `colors` object for a Tailwind config, as an object literal (JSON-compatible, so it is also
-// valid JavaScript): the tonal scale as 50...950 under the source name in kebab case, the light
-// roles by their ids and the dark roles under "dark".
+// valid JavaScript): the source as "source", the tonal scale as 50...950 under the source name in
+// kebab case, the light roles by their ids and the dark roles under "dark".
 std::string tailwind(const GeneratedPalette& palette);
 
 // The palette in one of the formats; json fails only for a non-finite channel (`error` says why).

@@ -31,9 +31,9 @@ TEST(PaletteFormats, CssHasEveryEntryAndTheDarkRolesInAMediaQuery) {
     ASSERT_NE(media, std::string::npos);
     EXPECT_GT(css.find("    --huewick-background: #050509;"), media);
     EXPECT_LT(css.find("  --huewick-background: #F8F8FF;"), media);
-    // 15 + 5 + 11 + 10 in :root, 10 in the media query.
+    // The source, 15 + 5 + 11 + 10 in :root, 10 in the media query.
     const QString q = QString::fromStdString(css);
-    EXPECT_EQ(q.count(QRegularExpression("--huewick-[a-z0-9-]+: #[0-9A-F]{6};")), 51);
+    EXPECT_EQ(q.count(QRegularExpression("--huewick-[a-z0-9-]+: #[0-9A-F]{6};")), 52);
     EXPECT_EQ(q.count('{'), q.count('}'));
 }
 
@@ -74,6 +74,21 @@ TEST(PaletteFormats, TailwindColorsObject) {
     EXPECT_EQ(scale["950"].toString(), "#1F0000");
     EXPECT_EQ(colors["on-primary"].toString(), "#FBFBFC");
     EXPECT_EQ(colors["dark"].toObject()["background"].toString().size(), 7);
+}
+
+// A source with alpha keeps it wherever the source is written (#RRGGBBAA); generated colours are
+// opaque and stay #RRGGBB.
+TEST(PaletteFormats, TheSourcesAlphaIsWrittenInEveryFormat) {
+    const GeneratedPalette p = PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF80"));
+    const QJsonObject tokens = parse(PaletteFormats::tokens(p));
+    EXPECT_EQ(tokens["source"].toObject()["$value"].toString(), "#6E56CF80");
+    EXPECT_EQ(tokens["tonal"].toObject()["500"].toObject()["$value"].toString(), "#7B65DF");
+    const QJsonObject tailwind = parse(PaletteFormats::tailwind(p))["colors"].toObject();
+    EXPECT_EQ(tailwind["source"].toString(), "#6E56CF80");
+    EXPECT_EQ(tailwind["primary"].toString(), "#6E56CF");
+    const std::string css = PaletteFormats::css(p);
+    EXPECT_EQ(css.rfind("/* Huewick \u2014 Violet (#6E56CF80) */\n:root {\n  --huewick-source: #6E56CF80;\n", 0), 0u);
+    EXPECT_NE(css.find("  --huewick-primary: #6E56CF;\n"), std::string::npos);
 }
 
 } // namespace
