@@ -3,10 +3,12 @@
 #include "cli/paletteformats.h"
 #include "color/colortext.h"
 #include "color/cssformat.h"
+#include "color/utf8.h"
 #include "model/huewickmodel.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/palettepersistence.h"
+#include "persistence/xdgbasefolders.h"
 #include "platform/colorlistinstaller.h"
 
 #include <QCoreApplication>
@@ -75,11 +77,21 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-// The input as one printable line: control characters are written as escapes.
-std::string printable(const std::string& s) {
+// How much of an argument an error line echoes.
+constexpr std::size_t kEchoedCharacters = 200;
+
+// The text as one line a terminal shows as it is: control characters (C0, DEL and C1) and the
+// bidirectional embeddings, overrides and isolates are written as escapes, a malformed UTF-8
+// byte as U+FFFD; cut after `maxCharacters` characters, with "…".
+std::string printable(const std::string& s, std::size_t maxCharacters = kEchoedCharacters) {
     std::string out;
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
+    std::size_t shown = 0;
+    for (const char32_t c : decodeUtf8(s)) {
+        if (shown++ == maxCharacters) {
+            out += "\u2026";
+            break;
+        }
+        char buffer[16];
         if (c == '\n')
             out += "\\n";
         else if (c == '\t')
@@ -87,14 +99,19 @@ std::string printable(const std::string& s) {
         else if (c == '\r')
             out += "\\r";
         else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(c));
+            out += buffer;
+        } else if ((c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
             out += buffer;
         } else
-            out += ch;
+            appendUtf8(out, c);
     }
     return out;
 }
+
+// A whole text (a palette name, a status, a reason) as one printable line, however long.
+std::string printableWhole(const std::string& s) { return printable(s, std::string::npos); }
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -233,14 +250,14 @@ HuewickModel::Services fileServices() {
 
 // Prints a command's final status, on standard error when it failed, and gives the exit status.
 int report(const CommandOutcome& outcome) {
-    std::fprintf(outcome.succeeded ? stdout : stderr, "%s\n", outcome.status.toUtf8().constData());
+    std::fprintf(outcome.succeeded ? stdout : stderr, "%s\n", printableWhole(outcome.status.toStdString()).c_str());
     return outcome.succeeded ? 0 : 1;
 }
 
 // The saved palettes could not be read: says so, then why on a second line, and fails.
 int reportLoadFailure(const HuewickModel& model) {
     report({false, model.status()});
-    std::fprintf(stderr, "huewick-cli: %s\n", printable(model.loadError().toStdString()).c_str());
+    std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(model.loadError().toStdString()).c_str());
     return 1;
 }
 
@@ -328,7 +345,7 @@ int listCommand(const std::vector<std::string>& args) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(p.createdAt.time_since_epoch());
         const QString when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime().toString(
             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        out += p.id.toString() + "  " + printable(p.name) + "  " + when.toStdString() + "  " +
+        out += p.id.toString() + "  " + printableWhole(p.name) + "  " + when.toStdString() + "  " +
                std::to_string(p.colors.size()) + (p.colors.size() == 1 ? " color\n" : " colors\n");
     }
     return writeAll(out) ? 0 : 1;
@@ -359,6 +376,7 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
 } // namespace
 
 int main(int argc, char** argv) {
+    ignoreRelativeXdgBaseFolders();
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())

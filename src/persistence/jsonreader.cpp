@@ -1,6 +1,7 @@
 #include "persistence/jsonreader.h"
 
 #include "color/hexdigit.h"
+#include "color/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,24 +11,6 @@ namespace {
 
 // Deeper documents are refused rather than risking the stack.
 constexpr std::size_t kMaxDepth = 512;
-
-void appendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -1,3 +1,4 @@
+#include "persistence/xdgbasefolders.h"
 #include "platform/desktopwindow.h"
 #include "ui/huewickapp.h"
 #include "ui/instanceguard.h"
@@ -65,6 +66,7 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
+    huewick::ignoreRelativeXdgBaseFolders();
     // Qt's X11 plugin takes DESKTOP_STARTUP_ID out of the environment; a second launch passes it on.
     const QString activationToken = huewick::DesktopWindow::launchActivationToken();
     QApplication app(argc, argv);

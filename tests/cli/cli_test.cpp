@@ -6,10 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <unistd.h>
 
@@ -33,14 +36,18 @@ protected:
     QString dataDir() const { return home.path() + "/data"; }
     QString savedFile() const { return dataDir() + "/Huewick/saved-palettes.json"; }
 
-    CliRun run(const QStringList& args) {
+    // Runs in the temporary folder, with `changed` over the test's environment.
+    CliRun run(const QStringList& args, const std::map<QString, QString>& changed = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_DATA_HOME", dataDir());
         env.insert("XDG_CONFIG_HOME", home.path() + "/config");
         env.remove("NO_COLOR");
+        for (const auto& [name, value] : changed)
+            env.insert(name, value);
         p.setProcessEnvironment(env);
+        p.setWorkingDirectory(home.path());
         p.start(HUEWICK_CLI, args);
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
@@ -232,6 +239,64 @@ TEST_F(Cli, PaletteNamesThatReadLikeFailuresStillSucceed) {
         EXPECT_EQ(r.out, "Deleted " + p.name + "\n");
         EXPECT_EQ(r.err, "");
     }
+}
+
+// What the CLI echoes reaches a terminal: control characters (C0, DEL, C1) and bidirectional
+// controls arrive as escapes, a malformed byte as U+FFFD, and an argument is cut after 200
+// characters.
+TEST_F(Cli, EchoedArgumentsAreEscapedAndCut) {
+    const std::string longInput = "#" + std::string(120 * 1024, 'A'); // one argument holds at most 128 KiB
+    struct {
+        std::string input;
+        std::string shown;
+    } cases[] = {
+        {"\x1b[2J#12", "\\x1B[2J#12"},
+        {"\u009b31m\u0085\u0080\u009f", "\\u009B31m\\u0085\\u0080\\u009F"},
+        {"abc\u202Edef\u202A\u202B\u202C\u202D", "abc\\u202Edef\\u202A\\u202B\\u202C\\u202D"},
+        {"\u2066x\u2067\u2068\u2069", "\\u2066x\\u2067\\u2068\\u2069"},
+        {"\x9b" "31m", "\uFFFD" "31m"}, // a lone C1 byte, which 8-bit terminals read as CSI
+        {"\u00e9\u2028\U0001F600", "\u00e9\u2028\U0001F600"}, // printable characters stay as they are
+        {longInput, longInput.substr(0, 200) + "\u2026"},
+        {std::string(199, '#') + "\u00e9", std::string(199, '#') + "\u00e9"}, // 200 characters: whole
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run({"palette", QString::fromStdString(c.input)});
+        EXPECT_EQ(r.exitCode, 2);
+        const std::string head = "huewick-cli: not a color: '" + c.shown + "' (";
+        EXPECT_EQ(r.err.substr(0, head.size()), head) << r.err.substr(0, 300);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    }
+    const CliRun r = run({QString::fromStdString(longInput)});
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
+              "huewick-cli: unknown command '" + longInput.substr(0, 200) + "\u2026'");
+}
+
+// Palette names reach the terminal in statuses and listings, escaped as arguments are, and whole.
+TEST_F(Cli, PaletteNamesAreEscapedInStatusesAndListings) {
+    const std::string name = "Esc\x1b]0;owned\x07 \u009b2J \u202Egpj." + std::string(300, 'n');
+    const std::string shown = "Esc\\x1B]0;owned\\x07 \\u009B2J \\u202Egpj." + std::string(300, 'n');
+    const auto id = huewick::Uuid::fromString("00000000-0000-4000-8000-000000000001").value();
+    writeSaved({{id, name, huewick::Timestamp{}, *huewick::RGBAColor::fromHex("#6E56CF"),
+                 {{"primary", "Primary", *huewick::RGBAColor::fromHex("#6E56CF"), std::nullopt}}}});
+    CliRun r = run({"list"});
+    EXPECT_EQ(r.out.substr(0, 38 + shown.size() + 2), id.toString() + "  " + shown + "  ");
+    r = run({"delete", QString::fromStdString(id.toString())});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "Deleted " + shown + "\n");
+}
+
+// A relative XDG_DATA_HOME or XDG_CONFIG_HOME is not a base folder: the defaults under HOME apply,
+// and nothing is made below the current folder.
+TEST_F(Cli, RelativeXdgFoldersAreIgnored) {
+    QDir().mkpath(home.path() + "/.config/GIMP/2.10"); // a program set up under the default folder
+    QDir().mkpath(home.path() + "/relconfig/GIMP/2.10");
+    const CliRun r = run({"save"}, {{"XDG_DATA_HOME", "reldata"}, {"XDG_CONFIG_HOME", "relconfig"}});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Huewick/saved-palettes.json"));
+    EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Huewick/palettes/Huewick.gpl"));
+    EXPECT_TRUE(QFile::exists(home.path() + "/.config/GIMP/2.10/palettes/Huewick.gpl"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/reldata"));
+    EXPECT_FALSE(QFileInfo::exists(home.path() + "/relconfig/GIMP/2.10/palettes"));
 }
 
 TEST_F(Cli, GarbageFileIsReportedThenKeptAsideBySave) {

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace huewick {
+
+// The XDG base-directory rules say a relative XDG_DATA_HOME or XDG_CONFIG_HOME is invalid and is
+// to be ignored. Qt 6.4 would use it relative to the current folder, so each program calls this
+// first, before anything asks for a standard location: a relative value is removed from the
+// environment, and the defaults (~/.local/share, ~/.config) apply.
+void ignoreRelativeXdgBaseFolders();
+
+} // namespace huewick
