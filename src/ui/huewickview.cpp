@@ -20,6 +20,8 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace huewick {
 
 namespace {
@@ -44,6 +46,7 @@ HuewickView* HuewickView::hostIn(QWidget* window, HuewickModel* model) {
 
 HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("HuewickView"));
+    // Lower only on a screen too small for it (fitWindowHeight).
     setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
@@ -100,6 +103,16 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
 
     refreshTint();
     fixTabOrder();
+}
+
+void HuewickView::fitWindowHeight(int availableHeight) {
+    // What is left of the workspace area at the least is one row of swatches.
+    constexpr int kLeastWorkspaceHeight = 96;
+    const int fixedParts = m_header->sizeHint().height() + m_picker->parentWidget()->sizeHint().height() +
+                           m_footer->sizeHint().height() + 3; // and the three dividers
+    const int height = std::clamp(availableHeight, fixedParts + kLeastWorkspaceHeight, ui::kPanelHeight);
+    setFixedHeight(height);
+    window()->setFixedSize(ui::kPanelWidth, height);
 }
 
 QWidget* HuewickView::currentWorkspace() const { return m_stack->currentWidget(); }

@@ -29,6 +29,11 @@ public:
     // back to the keyboard when a screen sampling ends while it shows.
     static HuewickView* hostIn(QWidget* window, HuewickModel* model);
 
+    // Makes the hosting window as tall as `availableHeight` allows, up to the panel's height; the
+    // width stays. Only the workspace area (which scrolls) gives up height: header, picker and
+    // footer stay whole.
+    void fitWindowHeight(int availableHeight);
+
     HuewickModel* model() const { return m_model; }
     CaptureHeader* header() const { return m_header; }
     UtilityFooter* footer() const { return m_footer; }

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace huewick {
 
@@ -67,15 +68,51 @@ void PanelWindow::showPanel(const QRect& anchor, const QString& activationToken)
         if (!screen)
             screen = QGuiApplication::primaryScreen();
         if (screen) {
+            fitToScreen(screen);
             // Wayland does not let a window choose its place; the compositor decides there.
             const QRect place = placement(size(), anchor, pointer, screen->availableGeometry());
             setScreen(screen);
             move(place.topLeft());
         }
     }
+    if (m_kind == Kind::plainWindow)
+        fitToScreen(screen() ? screen() : QGuiApplication::primaryScreen());
     if (m_kind == Kind::trayPanel)
         DesktopWindow::keepOutOfTaskbar(this);
     DesktopWindow::bringToFront(this, activationToken);
+    keepFrameOnScreen();
+    if (windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen)
+                fitToScreen(screen);
+        });
+    }
+}
+
+void PanelWindow::fitToScreen(QScreen* screen) {
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A plain window's title bar takes its share too, once the window manager has told us its size.
+    const int frame = m_kind == Kind::plainWindow && isVisible() ? frameGeometry().height() - height() : 0;
+    m_view->fitWindowHeight(available.height() - frame);
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager has placed the plain window and framed it: keep the frame on the screen.
+    keepFrameOnScreen();
+}
+
+void PanelWindow::keepFrameOnScreen() {
+    if (m_kind != Kind::plainWindow || !isVisible() || !screen())
+        return;
+    fitToScreen(screen());
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > available.bottom() || frame.top() < available.top())
+        move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));
 }
 
 void PanelWindow::toggle(const QRect& anchor) {

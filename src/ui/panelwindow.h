@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QScreen;
+
 namespace huewick {
 
 class HuewickModel;
@@ -40,14 +42,20 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void hideIfInactive();
+    // As tall as `screen`'s available area allows (up to the panel's height), the width unchanged.
+    void fitToScreen(QScreen* screen);
+    // A plain window's frame (title bar included) inside its screen's available area.
+    void keepFrameOnScreen();
 
     HuewickModel* m_model;
     HuewickView* m_view;
     Kind m_kind;
     QElapsedTimer m_sinceAutoHide;
+    bool m_followsScreen = false;
 };
 
 } // namespace huewick

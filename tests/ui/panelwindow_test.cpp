@@ -1,10 +1,18 @@
 #include "uitestsupport.h"
 
 #include "ui/huewickapp.h"
+#include "ui/captureheader.h"
+#include "ui/huewickview.h"
+#include "ui/utilityfooter.h"
+#include "ui/workspacepicker.h"
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -86,7 +94,7 @@ TEST_F(Windows, PreviewIsAFixedTitledWindowAndTrayPanelHidesOnEscape) {
     EXPECT_EQ(panel.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
     panel.showPanel();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
-    EXPECT_EQ(panel.size(), QSize(448, 680));
+    EXPECT_EQ(panel.size(), QSize(448, std::min(680, panel.screen()->availableGeometry().height())));
     QTest::keyClick(&panel, Qt::Key_Escape);
     EXPECT_FALSE(panel.isVisible());
 }
@@ -110,6 +118,69 @@ TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized()) << "still iconic";
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "not focused";
+}
+
+// On a screen lower than the panel the panel keeps its width and becomes as tall as the screen
+// allows; the workspace gives up the height, and header, picker and footer stay whole and on the
+// screen. The screen is set up for a child run of this test binary (one screen per process).
+TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
+    if (!qEnvironmentVariableIsSet("HUEWICK_TEST_LOW_SCREEN")) {
+        struct Screen {
+            const char* what;
+            int width, height;
+            const char* scale;
+        };
+        for (const Screen& screen : {Screen{"1600×1000 at scale 2 (800×500)", 1600, 1000, "2"},
+                                     Screen{"1024×600 at scale 1", 1024, 600, "1"},
+                                     Screen{"1920×1080 at scale 1.75", 1920, 1080, "1.75"}}) {
+            QTemporaryDir dir;
+            QFile config(dir.filePath(QStringLiteral("screens.json")));
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write(QStringLiteral(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": %1, "height": %2,
+                                           "logicalDpi": 96, "logicalBaseDpi": 96}]})")
+                             .arg(screen.width)
+                             .arg(screen.height)
+                             .toUtf8());
+            config.close();
+            QProcess child;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HUEWICK_TEST_LOW_SCREEN"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QStringLiteral("offscreen:configfile=") + config.fileName());
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=Windows.OnALowScreenThePanelFitsAndItsButtonsStayReachable")});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            EXPECT_EQ(child.exitCode(), 0) << screen.what << ":\n" << child.readAll().toStdString();
+        }
+        return;
+    }
+    for (const PanelWindow::Kind kind : {PanelWindow::Kind::trayPanel, PanelWindow::Kind::plainWindow}) {
+        const char* what = kind == PanelWindow::Kind::trayPanel ? "tray panel" : "plain window";
+        auto model = makeModel();
+        PanelWindow panel(model.get(), kind);
+        panel.showPanel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        const QRect available = panel.screen()->availableGeometry();
+        ASSERT_LT(available.height(), 680) << "this check needs a screen lower than the panel";
+        EXPECT_EQ(panel.width(), 448) << what;
+        EXPECT_TRUE(available.contains(panel.frameGeometry())) << what << " runs off the screen";
+        HuewickView* view = panel.view();
+        for (QWidget* part : {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->picker()),
+                              static_cast<QWidget*>(view->footer())}) {
+            const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
+            EXPECT_TRUE(available.contains(onScreen)) << what << ": " << part->metaObject()->className() << " is cut";
+            EXPECT_GE(part->height(), part->sizeHint().height())
+                << what << ": " << part->metaObject()->className() << " is squeezed";
+        }
+        auto* save = find<QWidget>(&panel, QStringLiteral("saveButton"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(available.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())))
+            << what << ": Save + Install cannot be reached";
+        panel.hide();
+    }
 }
 
 } // namespace
