@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all deps configure build run test bench test-asan fuzz stress clean
+.PHONY: all deps configure build run test package bench test-asan fuzz stress clean
 
 all: build
 
@@ -30,6 +30,21 @@ run:
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The Debian package huewick_<version>_<arch>.deb, in this folder: a build of its own for /usr,
+# with Debian's hardening flags, without tests or benchmarks.
+PACKAGE_BUILD ?= build-package
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+		-DBUILD_TESTING=OFF -DHUEWICK_BUILD_BENCH=OFF \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f $(PACKAGE_BUILD)/huewick_*.deb
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	rm -f huewick_*.deb && cp $(PACKAGE_BUILD)/huewick_*.deb .
+	@ls huewick_*.deb
 
 bench: build
 	$(BUILD)/bench/huewick-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true

@@ -1,0 +1,44 @@
+# The Debian package, `make package`: huewick_<version>_<arch>.deb with CPack. The binaries'
+# library dependencies come from dpkg-shlibdeps. There are no maintainer scripts: the desktop
+# database, the icon cache, man-db and AppStream are refreshed by their own dpkg triggers.
+set(HUEWICK_MAINTAINER "The Huewick developers <huewick@users.noreply.github.com>")
+
+# The copyright file and a changelog, as Debian policy asks of every package.
+set(doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/huewick)
+execute_process(COMMAND date -u -R -d "${HUEWICK_RELEASE_DATE} 12:00"
+                OUTPUT_VARIABLE HUEWICK_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/packaging/changelog
+  DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${doc_dir})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME huewick)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${HUEWICK_MAINTAINER})
+set(CPACK_PACKAGE_VENDOR "The Huewick developers")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+# Folders as Debian has them (0755), whatever the umask of the build.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/huewick/huewick")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour tool in the system tray: palettes and readable themes")
+# CPack puts the summary on the first line itself: this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Huewick lives in the system tray; one click opens a panel that starts from
+one source colour, picked from the screen or typed, and derives from it, in
+the OKLCH colour space, a descriptive name, five harmonies, a monochromatic
+set, a tonal scale and a light and a dark interface theme whose text and fills
+are corrected to readable contrast.
+.
+A click on a swatch copies the colour; Save + Install keeps the palette and
+installs it as a GIMP palette that GIMP, Inkscape, Krita, Scribus, Aseprite
+and LibreOffice read. huewick-cli gives the same palettes to scripts, as
+JSON, CSS, design tokens, a Tailwind config or a GIMP palette.")
+include(CPack)
