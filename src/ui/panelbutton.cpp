@@ -1,5 +1,6 @@
 #include "ui/panelbutton.h"
 
+#include "ui/panelbuttonaccessible.h"
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
 
@@ -24,6 +25,7 @@ constexpr double kOutlineContrast = 3.0;
 } // namespace
 
 PanelButton::PanelButton(Kind kind, const QString& text, QWidget* parent) : QPushButton(text, parent), m_kind(kind) {
+    PanelButtonAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     setCursor(Qt::ArrowCursor);

@@ -17,6 +17,8 @@ public:
 
     PanelButton(Kind kind, const QString& text = {}, QWidget* parent = nullptr);
 
+    Kind kind() const { return m_kind; }
+
     // The fill of a prominent button and the colour its text is drawn in.
     void setTint(const QColor& fill, const QColor& text);
     // The symbol shown before the text (one of ours).

@@ -3,6 +3,8 @@
 #include "ui/panelbutton.h"
 #include "ui/uistyle.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,7 +12,24 @@
 
 namespace huewick {
 
+namespace {
+
+// To screen readers the picker is a list of page tabs named "Workspace"; its segments are the tabs.
+QAccessibleInterface* pickerAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String(WorkspacePicker::staticMetaObject.className()))
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return new QAccessibleWidget(widget, QAccessible::PageTabList, QStringLiteral("Workspace"));
+    return nullptr;
+}
+
+} // namespace
+
 WorkspacePicker::WorkspacePicker(QWidget* parent) : QWidget(parent) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pickerAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("Workspace"));
     setAccessibleName(QStringLiteral("Workspace"));
     auto* layout = new QHBoxLayout(this);

@@ -15,7 +15,8 @@ class PanelButton;
 }
 
 // The segmented "Workspace" picker: one checkable button per workspace in an exclusive group.
-// Screen readers see a group named "Workspace" holding "Studio", "Themes" and "Saved".
+// Screen readers see a page tab list named "Workspace" holding the tabs "Studio", "Themes" and
+// "Saved", the chosen one selected.
 class WorkspacePicker : public QWidget {
     Q_OBJECT
 

@@ -887,3 +887,75 @@ TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), error);
     EXPECT_EQ(line->popup(), nullptr) << "Copy closes the popup";
 }
+
+namespace {
+
+// Every node of the accessible tree below `root`, depth first.
+void walkAccessible(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
+    if (!node || !node->isValid())
+        return;
+    visit(node);
+    for (int i = 0; i < node->childCount(); ++i)
+        walkAccessible(node->child(i), visit);
+}
+
+} // namespace
+
+// Screen readers read names and descriptions literally: no node of the panel's accessible tree
+// holds markup, in any workspace, with rows or with the empty state; no description only repeats
+// its name.
+TEST_F(Panel, AccessibleTreeHoldsNoMarkup) {
+    const QRegularExpression markup(QStringLiteral("<\\s*/?\\s*[A-Za-z][^>]*>|&[A-Za-z]+;|&#[0-9]+;"));
+    int nodes = 0;
+    auto check = [&](const char* where) {
+        walkAccessible(QAccessible::queryAccessibleInterface(view()), [&](QAccessibleInterface* node) {
+            ++nodes;
+            const QString name = node->text(QAccessible::Name);
+            const QString description = node->text(QAccessible::Description);
+            const std::string object = node->object() ? node->object()->objectName().toStdString() : "?";
+            EXPECT_FALSE(markup.match(name).hasMatch()) << where << ": " << object << " name " << name.toStdString();
+            EXPECT_FALSE(markup.match(description).hasMatch())
+                << where << ": " << object << " description " << description.toStdString();
+            if (!name.isEmpty())
+                EXPECT_NE(description, name) << where << ": " << object << " repeats its name";
+        });
+    };
+    pick("Saved");
+    check("empty Saved");
+    click(find<QWidget>(view(), QStringLiteral("saveButton")));
+    spin(10);
+    check("Saved with a row");
+    for (const char* tab : {"Studio", "Themes"}) {
+        pick(tab);
+        check(tab);
+    }
+    click(view()->header()->sourceSwatch());
+    check("after a copy");
+    EXPECT_GT(nodes, 200);
+}
+
+// The picker is a page tab list: each segment a page tab, the chosen one selected, none a check
+// box; pressing a tab from assistive technology chooses it.
+TEST_F(Panel, PickerSegmentsArePageTabs) {
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(find<QWidget>(view(), QStringLiteral("Workspace")));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Workspace"));
+    ASSERT_EQ(list->childCount(), 3);
+    const QStringList titles{QStringLiteral("Studio"), QStringLiteral("Themes"), QStringLiteral("Saved")};
+    for (int chosen = 0; chosen < 3; ++chosen) {
+        QAccessibleInterface* target = list->child(chosen);
+        ASSERT_NE(target->actionInterface(), nullptr);
+        target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        spin(10);
+        EXPECT_EQ(m_model->selectedTab(), kAllWorkspaceTabs[std::size_t(chosen)]);
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface* tab = list->child(i);
+            EXPECT_EQ(tab->role(), QAccessible::PageTab) << i;
+            EXPECT_EQ(tab->text(QAccessible::Name), titles[i]);
+            EXPECT_TRUE(tab->state().selectable);
+            EXPECT_EQ(bool(tab->state().selected), i == chosen) << titles[i].toStdString();
+            EXPECT_FALSE(tab->state().checkable) << "not a check box";
+        }
+    }
+}
