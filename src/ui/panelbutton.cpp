@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -76,6 +77,17 @@ void PanelButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && !m_applying)
         applyColors();
     QPushButton::changeEvent(event);
+}
+
+void PanelButton::keyPressEvent(QKeyEvent* event) {
+    // A push button that is not a dialog's default ignores Return; every panel button takes it.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat() &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void PanelButton::focusInEvent(QFocusEvent* event) {

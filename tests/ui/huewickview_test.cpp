@@ -959,3 +959,57 @@ TEST_F(Panel, PickerSegmentsArePageTabs) {
         }
     }
 }
+
+// Enter and Return press a focused button, swatch, tab or row action everywhere in the panel, as
+// Space does.
+TEST_F(Panel, ReturnAndEnterPressTheFocusedControl) {
+    writeSavedPalettes(2);
+    m_model = makeModel();
+    struct Case {
+        const char* tab;
+        std::function<QWidget*()> control;
+        std::function<bool()> pressed;
+    };
+    const auto saved = [this] { return qobject_cast<SavedWorkspace*>(view()->currentWorkspace()); };
+    const Case cases[] = {
+        {"Studio", [this] { return static_cast<QWidget*>(view()->header()->sourceSwatch()); },
+         [this] { return !m_pasteboard->written.empty() && m_pasteboard->written.back().id == "source"; }},
+        {"Studio", [this] { return find<QWidget>(view(), QStringLiteral("copyButton")); },
+         [this] { return !m_pasteboard->written.empty() && m_pasteboard->written.back().id == "source"; }},
+        {"Studio", [this] { return find<QWidget>(view(), QStringLiteral("sampleButton")); },
+         [this] { return m_sampler->pending.size() == 1; }},
+        {"Studio", [this] { return view()->findChild<SwatchCell*>()->swatch(); },
+         [this] { return !m_pasteboard->written.empty() && m_pasteboard->written.back().id != "source"; }},
+        {"Studio", [this] { return find<QWidget>(view(), QStringLiteral("tab:Themes")); },
+         [this] { return m_model->selectedTab() == WorkspaceTab::themes; }},
+        {"Studio", [this] { return find<QWidget>(view(), QStringLiteral("saveButton")); },
+         [this] { return m_model->savedPalettes().size() == 3; }},
+        {"Studio", [this] { return static_cast<QWidget*>(view()->footer()->statusLine()); },
+         [this] { return view()->footer()->statusLine()->popup() != nullptr; }},
+        {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Install Palette 0")); },
+         [this] { return m_installer->installs == 1; }},
+        {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Delete Palette 1")); },
+         [this] { return m_model->savedPalettes().size() == 1; }},
+        {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Use Palette 0")); },
+         [this] { return m_model->status() == QStringLiteral("Loaded Palette 0"); }},
+    };
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        for (const Case& c : cases) {
+            m_view.reset();
+            writeSavedPalettes(2);
+            m_model = makeModel();
+            m_pasteboard->written.clear();
+            m_sampler->pending.clear();
+            m_installer->installs = 0;
+            pick(c.tab);
+            QWidget* control = c.control();
+            ASSERT_NE(control, nullptr);
+            const std::string name = control->objectName().toStdString() + " " + control->accessibleName().toStdString();
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(control, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_TRUE(QTest::qWaitFor(c.pressed, 1000)) << name << (key == Qt::Key_Enter ? " Enter" : " Return");
+            if (auto* popup = view()->footer()->statusLine()->popup())
+                popup->close();
+        }
+    }
+}
