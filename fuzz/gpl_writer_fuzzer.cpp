@@ -3,6 +3,7 @@
 // per colour, each under 1,000 bytes, valid UTF-8, with no tab or line break but the one tab of
 // each colour line. Arbitrary bytes are also read as a palette file (other programs' folders
 // hold files we did not write).
+#include "color/utf8.h"
 #include "platform/colorlist.h"
 #include "platform/colorlistinstaller.h"
 
@@ -38,12 +39,9 @@ QString g_target; // the destination file, in a folder of this process
     std::abort();
 }
 
-// Code points the writer must turn into spaces: tab and every line break Unicode and Python's
-// splitlines know.
-bool breaksLine(char32_t c) {
-    return c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x1C || c == 0x1D || c == 0x1E ||
-           c == 0x85 || c == 0x2028 || c == 0x2029;
-}
+// Code points the writer must turn into spaces: every control character (C0 with tab and the
+// line breaks, DEL, C1 with NEL) and the Unicode line and paragraph separators.
+bool mustBeSpace(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
 // Decodes strict UTF-8; false on any malformed sequence.
 bool decodeUtf8(const QByteArray& bytes, std::vector<char32_t>& out) {
@@ -82,33 +80,17 @@ bool decodeUtf8(const QByteArray& bytes, std::vector<char32_t>& out) {
     return true;
 }
 
-// The text as the writer must put it on a line before any cut: line breaks as spaces.
+// The text as the writer must put it on a line before any cut: controls and line breaks as spaces.
 QByteArray flattened(const QString& text) {
     std::vector<char32_t> cps;
     const QByteArray utf8 = text.toUtf8();
     if (!decodeUtf8(utf8, cps))
         return utf8; // checked separately: the file must be valid UTF-8 anyway
-    QByteArray out;
-    for (char32_t c : cps) {
-        // By hand: QString::fromUcs4 would drop a U+FEFF as a byte order mark.
-        const char32_t v = breaksLine(c) ? U' ' : c;
-        if (v < 0x80) {
-            out += static_cast<char>(v);
-        } else if (v < 0x800) {
-            out += static_cast<char>(0xC0 | (v >> 6));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else if (v < 0x10000) {
-            out += static_cast<char>(0xE0 | (v >> 12));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (v >> 18));
-            out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (v & 0x3F));
-        }
-    }
-    return out;
+    // By hand, not QString::fromUcs4, which would drop a U+FEFF as a byte order mark.
+    std::string out;
+    for (char32_t c : cps)
+        appendUtf8(out, mustBeSpace(c) ? U' ' : c);
+    return QByteArray::fromStdString(out);
 }
 
 // Bytes in a UTF-8 sequence, from its lead byte.
@@ -131,18 +113,29 @@ qsizetype firstDifference(const QByteArray& a, const QByteArray& b) {
     return i;
 }
 
-// The keys the colours must be stored under: the name ("Color" when empty), or the first
-// "<name> N" (N = 2, 3, ...) not yet taken in this install.
-std::vector<QString> expectedKeys(const std::vector<NamedColor>& colors) {
-    QSet<QString> used;
-    std::vector<QString> keys;
+// `whole` cut at a character boundary to at most `budget` bytes.
+QByteArray cutTo(const QByteArray& whole, qsizetype budget) {
+    qsizetype end = 0;
+    while (end < whole.size() && end + sequenceLength(whole[end]) <= budget)
+        end += sequenceLength(whole[end]);
+    return whole.left(end);
+}
+
+// The key bytes each colour line must carry: the name flattened ("Color" when empty) and cut to
+// the 986 bytes a key has on its line, or the first "<that> N" (N = 2, 3, ...) not yet taken in
+// this install, the base cut shorter so that " N" fits. Unique in the file, as written.
+std::vector<QByteArray> expectedKeys(const std::vector<NamedColor>& colors) {
+    constexpr qsizetype keyBudget = 999 - 12 - 1;
+    QSet<QByteArray> used;
+    std::vector<QByteArray> keys;
     for (const NamedColor& c : colors) {
-        QString base = QString::fromStdString(c.name);
-        if (base.isEmpty())
-            base = QStringLiteral("Color");
-        QString key = base;
-        for (int n = 2; used.contains(key); ++n)
-            key = base + QStringLiteral(" ") + QString::number(n);
+        const QString name = QString::fromStdString(c.name);
+        const QByteArray base = cutTo(flattened(name.isEmpty() ? QStringLiteral("Color") : name), keyBudget);
+        QByteArray key = base;
+        for (int n = 2; used.contains(key); ++n) {
+            const QByteArray suffix = " " + QByteArray::number(n);
+            key = cutTo(base, keyBudget - suffix.size()) + suffix;
+        }
         used.insert(key);
         keys.push_back(key);
     }
@@ -210,8 +203,9 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
         for (char32_t c : lineCps) {
             if (c == U'\t')
                 ++tabs;
-            else if (breaksLine(c))
-                fail("a line break inside a line", bytes, QString::number(static_cast<unsigned>(c), 16));
+            else if (mustBeSpace(c))
+                fail("a control character or line break inside a line", bytes,
+                     QString::number(static_cast<unsigned>(c), 16));
         }
         if (tabs > 1)
             fail("more than one tab on a line", bytes, QString::fromUtf8(line));
@@ -222,7 +216,7 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
     if (!lines[1].startsWith("Name: ") || !isFairCut(lines[1].mid(6), flattened(listName), 999 - 6 - 1))
         fail("the Name line is not the list name, or cuts it shorter than it must", bytes, listName);
 
-    const std::vector<QString> keys = expectedKeys(colors);
+    const std::vector<QByteArray> keys = expectedKeys(colors);
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const QByteArray& line = lines[static_cast<qsizetype>(4 + i)];
         const auto rgb = colors[i].color.bytes();
@@ -232,23 +226,25 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
             fail("a colour line does not start with its colour's bytes", bytes,
                  QStringLiteral("line %1 should start \"%2\"").arg(4 + i).arg(QString::fromLatin1(prefix)));
         const auto prefixBytes = static_cast<qsizetype>(std::strlen(prefix));
-        const QByteArray written = line.mid(prefixBytes), whole = flattened(keys[i]);
-        if (!isFairCut(written, whole, 999 - prefixBytes - 1))
-            fail("a colour line does not carry its key, or cuts it shorter than it must", bytes,
+        const QByteArray written = line.mid(prefixBytes);
+        if (written != keys[i])
+            fail("a colour line does not carry its key", bytes,
                  QStringLiteral("line %1: %2 bytes written of the key's %3, first difference at byte %4; key \"%5\"")
                      .arg(4 + i)
                      .arg(written.size())
-                     .arg(whole.size())
-                     .arg(firstDifference(written, whole))
-                     .arg(keys[i]));
+                     .arg(keys[i].size())
+                     .arg(firstDifference(written, keys[i]))
+                     .arg(QString::fromUtf8(keys[i])));
     }
 
-    // What we wrote reads back with its colours in order (keys may coincide once flattened, so
-    // the reader may merge them; never more entries than colours).
+    // What we wrote reads back to every colour, in order, under its key: keys are unique as written.
     const ColorList back = ColorList::parse(bytes, QStringLiteral("fallback"));
-    if (back.entries().size() > colors.size() || back.entries().empty())
+    if (back.entries().size() != colors.size())
         fail("the written file reads back to another number of colours", bytes,
              QString::number(back.entries().size()));
+    for (std::size_t i = 0; i < colors.size(); ++i)
+        if (back.entries()[i].key.toUtf8() != keys[i])
+            fail("a key reads back as another", bytes, QString::number(i));
     QFile::remove(g_target);
 }
 
