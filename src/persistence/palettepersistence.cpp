@@ -231,15 +231,6 @@ PalettePersistence::LoadResult PalettePersistence::load() const {
     return result;
 }
 
-QString PalettePersistence::save(const std::vector<SavedPalette>& palettes) const {
-    if (QString error = createFolder(folderOf(m_path)); !error.isEmpty())
-        return error;
-    QByteArray bytes;
-    if (QString error = encodeList(palettes, bytes); !error.isEmpty())
-        return error;
-    return writeAtomically(m_path, bytes);
-}
-
 PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<SavedPalette>& knownList,
                                                             const Snapshot& known, const Change& change) const {
     UpdateResult result;

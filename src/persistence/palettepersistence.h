@@ -49,10 +49,6 @@ public:
     // The list in file order; an empty list when there is no file. Never changes the file.
     LoadResult load() const;
 
-    // Writes exactly this list: creates the folder, encodes, writes atomically.
-    // Returns the error text, empty on success.
-    QString save(const std::vector<SavedPalette>& palettes) const;
-
     // Applies one change to the list as it is on disk now. Under the lock: when the file is what
     // `known` describes, `knownList` is used as it is; when it changed, it is read again. A file
     // that was already unreadable when the caller loaded it (and is unchanged) is first moved

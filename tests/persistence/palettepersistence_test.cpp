@@ -60,6 +60,11 @@ protected:
         return result;
     }
 
+    // Writes exactly this list, as a writer that replaces whatever is there would.
+    QString replaceWith(const std::vector<SavedPalette>& palettes) {
+        return store.update({}, {}, [&](std::vector<SavedPalette>& l) { l = palettes; }).error;
+    }
+
     // The saved file cannot be read: the load and a save both fail with `expected`, nothing is
     // moved aside and nothing is written beside it.
     void expectRefused(const QString& expected) {
@@ -82,7 +87,7 @@ TEST_F(Store, FirstRunCreatesTheFolderOnTheFirstSave) {
     ASSERT_TRUE(loaded.palettes);
     EXPECT_TRUE(loaded.palettes->empty());
     EXPECT_FALSE(QDir(dir.path() + "/Huewick").exists()); // a load creates nothing
-    EXPECT_TRUE(store.save({palette(1)}).isEmpty());
+    EXPECT_TRUE(replaceWith({palette(1)}).isEmpty());
     EXPECT_EQ(readAll(path()).toStdString(), *JsonCodec::encodeSavedPalettes({palette(1)}).bytes);
     const auto back = store.load();
     ASSERT_TRUE(back.palettes);
@@ -99,8 +104,8 @@ TEST_F(Store, DeletingTheLastPaletteLeavesAnEmptyArray) {
 }
 
 TEST_F(Store, ReplacesTheFileAtomicallyAndLeavesNoTemporaryFiles) {
-    ASSERT_TRUE(store.save({palette(1), palette(2)}).isEmpty());
-    ASSERT_TRUE(store.save({palette(3)}).isEmpty());
+    ASSERT_TRUE(replaceWith({palette(1), palette(2)}).isEmpty());
+    ASSERT_TRUE(replaceWith({palette(3)}).isEmpty());
     EXPECT_EQ(*store.load().palettes, std::vector<SavedPalette>{palette(3)});
     const QStringList entries = QDir(dir.path() + "/Huewick").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries, QStringList{"saved-palettes.json"});
@@ -108,11 +113,9 @@ TEST_F(Store, ReplacesTheFileAtomicallyAndLeavesNoTemporaryFiles) {
 
 TEST_F(Store, FolderTakenByAFileFailsWithTheSystemsReason) {
     writeFile(dir.path() + "/Huewick", "not a folder");
-    const QString error = store.save({palette(1)});
-    EXPECT_EQ(error, "Could not create folder " + dir.path() + "/Huewick: Not a directory");
     const auto result = store.update({}, {}, [](auto& l) { l.push_back(palette(1)); });
     EXPECT_FALSE(result.palettes);
-    EXPECT_EQ(result.error, error);
+    EXPECT_EQ(result.error, "Could not create folder " + dir.path() + "/Huewick: Not a directory");
     EXPECT_EQ(readAll(dir.path() + "/Huewick"), QByteArray("not a folder"));
 }
 
@@ -186,7 +189,7 @@ TEST_F(Store, WritersThatSaveAlternatelyKeepEveryPalette) {
 TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-    ASSERT_TRUE(store.save({palette(1)}).isEmpty());
+    ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
     const QByteArray before = readAll(path());
     QFile::setPermissions(dir.path() + "/Huewick", QFile::ReadOwner | QFile::ExeOwner);
     const auto result = store.update({palette(1)}, store.load().snapshot, [](auto& l) { l.push_back(palette(2)); });

@@ -45,7 +45,8 @@ void PanelTest::writeSavedPalettes(int count) {
                                                 RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5), std::nullopt});
         palettes.push_back(std::move(palette));
     }
-    ASSERT_TRUE(PalettePersistence(palettePath()).save(palettes).isEmpty());
+    const auto written = PalettePersistence(palettePath()).update({}, {}, [&](auto& list) { list = palettes; });
+    ASSERT_TRUE(written.palettes) << written.error.toStdString();
 }
 
 void showAndWait(QWidget* widget) {
