@@ -76,6 +76,20 @@ void HuewickModel::setSelectedTab(WorkspaceTab tab) {
 
 void HuewickModel::setStatus(const QString& status) { showStatus(status, {}); }
 
+RGBAColor HuewickModel::shownColor(const RGBAColor& color) const { return simulateColorVision(color, m_colorVision); }
+
+void HuewickModel::setColorVision(ColorVision vision) {
+    if (vision == m_colorVision)
+        return;
+    m_colorVision = vision;
+    emit colorVisionChanged();
+    if (vision == ColorVision::normal)
+        setStatus(QStringLiteral("Viewing with normal vision"));
+    else
+        setStatus(QStringLiteral("Viewing as ") + text(std::string(rawValue(vision))) + kDot +
+                  QStringLiteral("copies keep the true colors"));
+}
+
 void HuewickModel::showStatus(const QString& status, const QString& detail) {
     if (status == m_status && detail == m_statusDetail)
         return;

@@ -55,11 +55,21 @@ public:
     const QString& statusDetail() const { return m_statusDetail; }
     const std::optional<std::string>& lastCopiedID() const { return m_lastCopiedID; }
     bool isSampling() const { return m_isSampling; }
+    // The colour vision the panel shows its colours as (normal vision at start; kept until quit).
+    ColorVision colorVision() const { return m_colorVision; }
+    // How a colour is painted under the current colour vision. Only painting uses it: hex texts,
+    // copies and drags always carry the true colour.
+    RGBAColor shownColor(const RGBAColor& color) const;
 
     // Written by the workspace picker and by the footer's "Open System Colors". A status set here
     // has no detail.
     void setSelectedTab(WorkspaceTab tab);
     void setStatus(const QString& status);
+
+    // Written by the footer's "View as" menu and the header's chip. Turning a simulation on says
+    // so once in the status ("Viewing as deuteranopia · copies keep the true colors"); turning it
+    // off says "Viewing with normal vision".
+    void setColorVision(ColorVision vision);
 
     // Reads the saved palettes, the first time it is called; does nothing after that.
     void loadSavedPalettes();
@@ -104,6 +114,7 @@ signals:
     void statusChanged();
     void lastCopiedIDChanged();
     void isSamplingChanged();
+    void colorVisionChanged();
 
 private:
     void showStatus(const QString& status, const QString& detail);
@@ -129,6 +140,7 @@ private:
     QString m_statusDetail;
     std::optional<std::string> m_lastCopiedID;
     bool m_isSampling = false;
+    ColorVision m_colorVision = ColorVision::normal;
     bool m_animating = false;
     bool m_loaded = false;
     bool m_copyPickedColor = false; // the running sampling also copies what it picks

@@ -409,6 +409,40 @@ TEST_F(Model, SignalsFireOncePerActualChange) {
     EXPECT_EQ(status, 1);
 }
 
+// The colour vision changes what is painted only: copies carry the true colour, and the status
+// says so once when a simulation goes on, and again when it goes off.
+TEST_F(Model, ColorVisionChangesPaintingNotCopies) {
+    auto m = make();
+    int changes = 0;
+    QObject::connect(m.get(), &HuewickModel::colorVisionChanged, [&] { ++changes; });
+    const RGBAColor violet = *RGBAColor::fromHex("#6E56CF");
+    EXPECT_EQ(m->colorVision(), ColorVision::normal);
+    EXPECT_EQ(m->shownColor(violet), violet);
+
+    m->setColorVision(ColorVision::deuteranopia);
+    m->setColorVision(ColorVision::deuteranopia);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(m->status(), "Viewing as deuteranopia \u00B7 copies keep the true colors");
+    EXPECT_EQ(m->shownColor(violet), simulateColorVision(violet, ColorVision::deuteranopia));
+    EXPECT_NE(m->shownColor(violet).hex(), violet.hex());
+
+    const NamedColor source = m->generated().monochromatic.colors[0];
+    m->copy(source);
+    ASSERT_EQ(pasteboard->written.size(), 1u);
+    EXPECT_EQ(pasteboard->written[0], source);
+    EXPECT_EQ(pasteboard->texts[0], source.color.hex());
+    EXPECT_EQ(m->status(), QString::fromStdString("Copied " + source.name + " \u00B7 " + source.color.hex()));
+    EXPECT_EQ(m->colorVision(), ColorVision::deuteranopia); // a copy or a new palette keeps the choice
+    m->apply(*RGBAColor::fromHex("#2F9E44"));
+    EXPECT_EQ(m->colorVision(), ColorVision::deuteranopia);
+
+    m->setColorVision(ColorVision::tritanopia);
+    EXPECT_EQ(m->status(), "Viewing as tritanopia \u00B7 copies keep the true colors");
+    m->setColorVision(ColorVision::normal);
+    EXPECT_EQ(m->status(), "Viewing with normal vision");
+    EXPECT_EQ(changes, 3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
