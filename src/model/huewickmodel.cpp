@@ -78,6 +78,12 @@ void HuewickModel::setStatus(const QString& status) { showStatus(status, {}); }
 
 RGBAColor HuewickModel::shownColor(const RGBAColor& color) const { return simulateColorVision(color, m_colorVision); }
 
+std::vector<NamedColor> HuewickModel::shownColors(std::vector<NamedColor> colors) const {
+    for (NamedColor& c : colors)
+        c.color = shownColor(c.color);
+    return colors;
+}
+
 void HuewickModel::setColorVision(ColorVision vision) {
     if (vision == m_colorVision)
         return;

@@ -60,6 +60,8 @@ public:
     // How a colour is painted under the current colour vision. Only painting uses it: hex texts,
     // copies and drags always carry the true colour.
     RGBAColor shownColor(const RGBAColor& color) const;
+    // The same list with each colour as shownColor paints it (ids, names and details kept).
+    std::vector<NamedColor> shownColors(std::vector<NamedColor> colors) const;
 
     // Written by the workspace picker and by the footer's "Open System Colors". A status set here
     // has no detail.

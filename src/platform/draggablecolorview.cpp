@@ -58,6 +58,13 @@ void DraggableColorView::setCornerRadius(double radius) {
 
 void DraggableColorView::setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
 
+void DraggableColorView::setPaintedColor(std::optional<RGBAColor> color) {
+    if (m_paintedColor == color)
+        return;
+    m_paintedColor = color;
+    update();
+}
+
 void DraggableColorView::applyTexts() {
     setToolTip(m_label + QStringLiteral(" \u2014 click to copy, drag to use"));
     setAccessibleName(m_label + QLatin1Char(' ') + QString::fromStdString(m_color.hex()));
@@ -74,7 +81,7 @@ void DraggableColorView::paintEvent(QPaintEvent*) {
     const double radius = std::min(m_cornerRadius, std::min(box.width(), box.height()) / 2);
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
-    painter.fillPath(path, toQColor(m_color));
+    painter.fillPath(path, toQColor(paintedColor()));
     // The separator colour is the window text at low opacity; the border sets its alpha to 0.45.
     QColor separator = palette().color(QPalette::WindowText);
     separator.setAlphaF(kBorderAlpha);
@@ -177,7 +184,7 @@ QPixmap DraggableColorView::dragPixmap() const {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(0, 0, 0, 90), 1));
-    painter.setBrush(toQColor(m_color));
+    painter.setBrush(toQColor(paintedColor()));
     painter.drawRoundedRect(QRectF(0.5, 0.5, kDragPixmapSide - 1, kDragPixmapSide - 1), 8, 8);
     return pixmap;
 }

@@ -27,10 +27,15 @@ public:
                        std::function<void()> onClick, QWidget* parent = nullptr);
 
     const RGBAColor& color() const { return m_color; }
+    // The colour painted: the carried one unless a painted colour is set.
+    const RGBAColor& paintedColor() const { return m_paintedColor ? *m_paintedColor : m_color; }
     const QString& label() const { return m_label; }
     double cornerRadius() const { return m_cornerRadius; }
 
     void setColor(const RGBAColor& color);
+    // Paints `color` in place of the carried colour (a colour-vision simulation); the click, the
+    // drag and the accessible name still carry the carried one. nullopt paints the carried colour.
+    void setPaintedColor(std::optional<RGBAColor> color);
     // Sets the tooltip and the accessible texts again, also when the label is unchanged.
     void setLabel(const QString& label);
     void setCornerRadius(double radius);
@@ -69,6 +74,7 @@ private:
     void applyTexts();
 
     RGBAColor m_color;
+    std::optional<RGBAColor> m_paintedColor;
     QString m_label;
     double m_cornerRadius;
     std::function<void()> m_onClick;

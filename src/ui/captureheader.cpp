@@ -62,6 +62,10 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     word->setLevel(ui::Level::secondary);
     brand->addWidget(word);
     brand->addStretch(1);
+    m_visionChip = new ui::PanelButton(ui::PanelButton::Kind::bordered, QString(), this);
+    m_visionChip->setObjectName(QStringLiteral("colorVisionChip"));
+    m_visionChip->setFont(ui::font(10, QFont::Medium));
+    brand->addWidget(m_visionChip);
     column->addLayout(brand);
 
     m_name = new ui::TextLabel(QString(), this);
@@ -98,7 +102,11 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     connect(model, &HuewickModel::generatedChanged, this, &CaptureHeader::refreshSource);
     connect(model, &HuewickModel::isSamplingChanged, this, &CaptureHeader::refreshSampling);
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &CaptureHeader::refreshMark);
+    connect(m_visionChip, &QPushButton::clicked, model, [model] { model->setColorVision(ColorVision::normal); });
+    connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshSource);
+    connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshColorVision);
     refreshSource();
+    refreshColorVision();
     refreshSampling();
     m_mark->setShown(model->lastCopiedID() && *model->lastCopiedID() == kSourceID.toStdString(), false);
 }
@@ -111,7 +119,9 @@ void CaptureHeader::refreshSource() {
     NativeColorSwatch{generated.source, QString::fromStdString(generated.sourceName), kSwatchRadius,
                       [model = m_model] { model->copySource(); }}
         .updateView(m_swatch);
-    QColor glow = toQColor(generated.source);
+    const RGBAColor shown = m_model->shownColor(generated.source);
+    m_swatch->setPaintedColor(shown == generated.source ? std::nullopt : std::optional<RGBAColor>(shown));
+    QColor glow = toQColor(shown);
     glow.setAlphaF(0.18f * glow.alphaF());
     static_cast<QGraphicsDropShadowEffect*>(m_swatch->graphicsEffect())->setColor(glow);
     // Inside an animated update (a new palette) the name fades into the new one and the hex
@@ -120,10 +130,20 @@ void CaptureHeader::refreshSource() {
     const bool animated = m_model->isAnimatingChange() && isVisible();
     m_name->setText(QString::fromStdString(generated.sourceName), animated ? Transition::interpolate : Transition::none);
     m_hex->setText(hex, animated ? Transition::numericText : Transition::none);
-    m_mark->setColor(ui::readableOn(generated.source));
+    m_mark->setColor(ui::readableOn(shown));
     m_copy->setToolTip(QStringLiteral("Copy ") + hex);
     m_copy->setAccessibleName(QStringLiteral("Copy ") + hex);
     m_sample->setTint(toQColor(generated.source), ui::readableOn(generated.source));
+}
+
+void CaptureHeader::refreshColorVision() {
+    const ColorVision vision = m_model->colorVision();
+    m_visionChip->setVisible(vision != ColorVision::normal);
+    const QString name = QString::fromUtf8(displayName(vision).data(), qsizetype(displayName(vision).size()));
+    m_visionChip->setText(name + QStringLiteral(" \u00D7"));
+    m_visionChip->setAccessibleName(QStringLiteral("Viewing as ") + name.toLower());
+    m_visionChip->setAccessibleDescription(QStringLiteral("Turn the simulation off and view with normal vision"));
+    m_visionChip->setToolTip(QStringLiteral("Viewing as ") + name.toLower() + QStringLiteral(": click to turn off"));
 }
 
 void CaptureHeader::refreshSampling() {

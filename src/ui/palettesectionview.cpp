@@ -48,6 +48,7 @@ PaletteSectionView::PaletteSectionView(const PaletteSection& section, HuewickMod
     rebuildGrid();
 
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &PaletteSectionView::updateMarks);
+    connect(model, &HuewickModel::colorVisionChanged, this, &PaletteSectionView::updateShownColors);
 }
 
 void PaletteSectionView::setSection(const PaletteSection& section) {
@@ -63,6 +64,7 @@ void PaletteSectionView::setSection(const PaletteSection& section) {
     }
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         m_cells[i]->setNamedColor(section.colors[i]);
+    updateShownColors();
     updateMarks();
 }
 
@@ -83,6 +85,12 @@ void PaletteSectionView::rebuildGrid() {
         m_grid->addWidget(cell, int(i) / columns, int(i) % columns);
         m_cells.push_back(cell);
     }
+    updateShownColors();
+}
+
+void PaletteSectionView::updateShownColors() {
+    for (SwatchCell* cell : m_cells)
+        cell->setShownColor(m_model->shownColor(cell->namedColor().color));
 }
 
 void PaletteSectionView::updateMarks() {

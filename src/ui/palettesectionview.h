@@ -36,6 +36,7 @@ public:
 private:
     void rebuildGrid();
     void updateMarks();
+    void updateShownColors();
 
     PaletteSection m_section;
     HuewickModel* m_model;

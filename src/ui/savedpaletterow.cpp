@@ -105,6 +105,8 @@ void SavedPaletteRow::setSavedPalette(const SavedPalette& palette) {
     m_delete->setAccessibleDescription(QStringLiteral("Delete palette"));
 }
 
+void SavedPaletteRow::setStripColors(const std::vector<NamedColor>& colors) { m_strip->setColors(colors); }
+
 QList<QWidget*> SavedPaletteRow::focusChain() const { return {m_use, m_install, m_delete}; }
 
 } // namespace huewick

@@ -24,6 +24,8 @@ public:
                     std::function<void()> onDelete, QWidget* parent = nullptr);
 
     void setSavedPalette(const SavedPalette& palette);
+    // The colours the strip paints (the palette's own, or as a colour-vision simulation shows them).
+    void setStripColors(const std::vector<NamedColor>& colors);
     const SavedPalette& savedPalette() const { return m_palette; }
 
     // The buttons in keyboard order.

@@ -60,6 +60,7 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstract
     layout->addStretch(1);
 
     connect(model, &HuewickModel::savedPalettesChanged, this, &SavedWorkspace::relayout);
+    connect(model, &HuewickModel::colorVisionChanged, this, &SavedWorkspace::relayout);
     relayout();
 }
 
@@ -172,6 +173,7 @@ void SavedWorkspace::relayout() {
             m_visible.emplace_back(palette.id, row);
         }
         row->setSavedPalette(palette);
+        row->setStripColors(m_model->shownColors(palette.colors));
         row->setGeometry(0, i * pitch - offset, width, rowHeight());
         row->show();
     }

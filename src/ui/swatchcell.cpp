@@ -65,7 +65,12 @@ void SwatchCell::setNamedColor(const NamedColor& namedColor) {
         .updateView(m_swatch);
     m_name->setText(QString::fromStdString(namedColor.name));
     m_hex->setText(QString::fromStdString(namedColor.color.hex()));
-    m_mark->setColor(ui::readableOn(namedColor.color));
+    m_mark->setColor(ui::readableOn(m_swatch->paintedColor()));
+}
+
+void SwatchCell::setShownColor(const RGBAColor& shown) {
+    m_swatch->setPaintedColor(shown == m_namedColor.color ? std::nullopt : std::optional<RGBAColor>(shown));
+    m_mark->setColor(ui::readableOn(shown));
 }
 
 void SwatchCell::setOnClick(std::function<void()> onClick) {

@@ -25,6 +25,9 @@ public:
                QWidget* parent = nullptr);
 
     void setNamedColor(const NamedColor& namedColor);
+    // The colour the swatch paints (the model's shownColor of the cell's colour); the name, hex
+    // text, copy and drag keep the true one. The check mark is drawn to read on the painted colour.
+    void setShownColor(const RGBAColor& shown);
     void setOnClick(std::function<void()> onClick);
     // Moves the check mark onto or off this cell; `animated` plays its scale-and-fade (the
     // sections ask for it only inside an animated update of the model).

@@ -2,6 +2,8 @@
 
 #include "ui/copymenu.h"
 #include "model/huewickmodel.h"
+#include "palette/lookalikewarnings.h"
+#include "palette/themecontrast.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
 #include "ui/themepreview.h"
@@ -55,10 +57,22 @@ ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int
     auto* row = new QHBoxLayout(m_contrastRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    layout->addWidget(m_contrastRow);
+    // The contrast figures and the look-alike lines below them read as one block.
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(8);
+    figures->addWidget(m_contrastRow);
+    layout->addLayout(figures);
+
+    m_warnings = new QWidget(this);
+    m_warnings->setObjectName(QStringLiteral("lookAlikeWarnings"));
+    auto* warnings = new QVBoxLayout(m_warnings);
+    warnings->setContentsMargins(0, 0, 0, 0);
+    warnings->setSpacing(4);
+    figures->addWidget(m_warnings);
 
     rebuild();
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &ThemeSection::updateMarks);
+    connect(model, &HuewickModel::colorVisionChanged, this, &ThemeSection::updateShownColors);
 }
 
 void ThemeSection::setThemePalette(const ThemePalette& palette) {
@@ -71,7 +85,6 @@ void ThemeSection::setThemePalette(const ThemePalette& palette) {
 void ThemeSection::rebuild() {
     m_title->setText(m_palette.appearance == Appearance::light ? QStringLiteral("Light system")
                                                                : QStringLiteral("Dark system"));
-    m_preview->setThemePalette(m_palette);
 
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     const auto& copied = m_model->lastCopiedID();
@@ -103,17 +116,41 @@ void ThemeSection::rebuild() {
         delete item->widget();
         delete item;
     }
-    for (const NamedColor& role : m_palette.colors) {
-        if (!role.detail || role.detail->find("contrast") == std::string::npos)
-            continue;
-        auto* label = new ui::TextLabel(QString::fromStdString(*role.detail), m_contrastRow);
-        label->setObjectName(QStringLiteral("contrast:") + QString::fromStdString(role.id));
+    for (const ThemeContrast::Figure& figure : ThemeContrast::figures(m_palette)) {
+        auto* label = new ui::TextLabel(QString::fromStdString(figure.label), m_contrastRow);
+        label->setObjectName(QStringLiteral("contrast:") + QString::fromStdString(figure.roleId));
+        label->setAccessibleName(QString::fromStdString(figure.spokenText));
         label->setSymbol(QStringLiteral("checkmark.seal.fill"));
         label->setFont(ui::font(10, QFont::Medium));
         label->setLevel(ui::Level::secondary);
         row->addWidget(label);
     }
     row->addStretch(1);
+
+    auto* warnings = static_cast<QVBoxLayout*>(m_warnings->layout());
+    while (QLayoutItem* item = warnings->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto lookAlike = LookAlikeWarnings::forTheme(m_palette);
+    for (const LookAlikeWarnings::Warning& warning : lookAlike) {
+        auto* line = new ui::TextLabel(QString::fromStdString(warning.text), m_warnings);
+        line->setObjectName(QStringLiteral("lookAlike:") + QString::fromUtf8(rawValue(warning.vision).data(), qsizetype(rawValue(warning.vision).size())));
+        line->setFont(ui::font(10));
+        line->setLevel(ui::Level::secondary);
+        line->setWordWrap(true);
+        line->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        warnings->addWidget(line);
+    }
+    m_warnings->setVisible(!lookAlike.empty());
+    updateShownColors();
+}
+
+void ThemeSection::updateShownColors() {
+    ThemePalette shown{m_palette.appearance, m_model->shownColors(m_palette.colors)};
+    m_preview->setThemePalette(shown);
+    for (std::size_t i = 0; i < m_cells.size(); ++i)
+        m_cells[i]->setShownColor(shown.colors[i].color);
 }
 
 void ThemeSection::updateMarks() {

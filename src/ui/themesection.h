@@ -19,7 +19,8 @@ class TextLabel;
 }
 
 // One interface theme: heading, mock interface, the role swatches (five columns, compact cells)
-// and the contrast figures of the roles that carry them. Copying a role copies it under its theme
+// the contrast figures of the roles that carry them (WCAG ratio and APCA Lc), and one line per
+// colour vision under which two of its fills look alike. Copying a role copies it under its theme
 // swatch key ("light.primary"), so each theme has its own copy mark.
 class ThemeSection : public QWidget {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
 private:
     void rebuild();
     void updateMarks();
+    void updateShownColors();
 
     ThemePalette m_palette;
     HuewickModel* m_model;
@@ -44,6 +46,7 @@ private:
     ThemePreview* m_preview;
     QWidget* m_grid;
     QWidget* m_contrastRow;
+    QWidget* m_warnings;
     std::vector<SwatchCell*> m_cells;
 };
 

@@ -8,6 +8,7 @@
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -49,6 +50,26 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     QAction* open = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Open System Colors"));
     open->setObjectName(QStringLiteral("openSystemColors"));
+    // "View as": the colour visions, the current one checked; the model holds the choice.
+    QMenu* viewAs = m_menu->addMenu(QStringLiteral("View as"));
+    viewAs->setObjectName(QStringLiteral("viewAsMenu"));
+    auto* visions = new QActionGroup(viewAs);
+    visions->setExclusive(true);
+    for (ColorVision vision : allColorVisions()) {
+        const std::string_view name = displayName(vision);
+        QAction* action = viewAs->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        const std::string_view raw = rawValue(vision);
+        action->setObjectName(QStringLiteral("viewAs:") + QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+        action->setCheckable(true);
+        action->setChecked(vision == model->colorVision());
+        visions->addAction(action);
+        connect(action, &QAction::triggered, model, [model, vision] { model->setColorVision(vision); });
+    }
+    connect(model, &HuewickModel::colorVisionChanged, viewAs, [model, viewAs] {
+        const auto actions = viewAs->actions();
+        for (std::size_t i = 0; i < allColorVisions().size() && i < std::size_t(actions.size()); ++i)
+            actions[qsizetype(i)]->setChecked(allColorVisions()[i] == model->colorVision());
+    });
     m_menu->addSeparator();
     QAction* quit = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Quit Huewick"));

@@ -1,6 +1,9 @@
 #include "uitestsupport.h"
 
+#include "color/colorvision.h"
+#include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
+#include "ui/colorstrip.h"
 #include "ui/brandmark.h"
 #include "ui/captureheader.h"
 #include "ui/copymark.h"
@@ -32,10 +35,12 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include <map>
+#include <set>
 
 using namespace huewick;
 using namespace huewick::testing;
@@ -203,8 +208,14 @@ TEST_F(Panel, ThemesShowTitlesContrastAndKeepMarksApart) {
                 texts.push_back(label->text().toStdString());
         return texts;
     };
-    EXPECT_EQ(contrast(themes->lightSection()), (std::vector<std::string>{"17.5:1 contrast", "5.2:1 contrast"}));
-    EXPECT_EQ(contrast(themes->darkSection()), (std::vector<std::string>{"17.6:1 contrast", "7.1:1 contrast"}));
+    // The WCAG ratio beside the APCA Lc of the role on its ground, signed by polarity; in words
+    // for screen readers.
+    EXPECT_EQ(contrast(themes->lightSection()),
+              (std::vector<std::string>{"17.5:1 \u00B7 Lc 101", "5.2:1 \u00B7 Lc \u221279"}));
+    EXPECT_EQ(contrast(themes->darkSection()),
+              (std::vector<std::string>{"17.6:1 \u00B7 Lc \u221297", "7.1:1 \u00B7 Lc 50"}));
+    EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("contrast:text"))->accessibleName(),
+              QStringLiteral("Text on Background: contrast ratio 17.6 to 1, APCA lightness contrast minus 97"));
     EXPECT_EQ(find<QLabel>(themes->lightSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Light system"));
     EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Dark system"));
     EXPECT_EQ(rowLengths(themes->lightSection()->cells()), (std::vector<int>{5, 5}));
@@ -338,7 +349,7 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     QStringList texts;
     for (QAction* action : footer->menu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open System Colors", "-", "Quit Huewick"}));
+    EXPECT_EQ(texts, (QStringList{"Open System Colors", "View as", "-", "Quit Huewick"}));
     footer->menu()->actions().front()->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Opened System Colors"));
     const auto dialogs = [] {
@@ -350,6 +361,106 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     EXPECT_EQ(dialogs(), 1);
     footer->menu()->actions().front()->trigger();
     EXPECT_EQ(dialogs(), 1) << "one dialog at a time";
+}
+
+// With a simulation on, swatches, theme previews and saved strips paint the simulated colours,
+// while hex texts, the accessible names and the clipboard keep the true ones; the "View as" menu
+// checks the choice and the header's chip turns it off.
+TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
+    m_pasteboard.reset();
+    writeSavedPalettes(1);
+    m_model = std::make_unique<HuewickModel>(
+        *RGBAColor::fromHex("#6E56CF"),
+        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, std::make_shared<ColorPasteboard>(),
+                               m_sampler});
+    auto pixelAt = [this](QWidget* widget) {
+        const QImage image = view()->grab().toImage();
+        return image.pixelColor(widget->mapTo(view(), widget->rect().center())).name().toUpper().toStdString();
+    };
+    auto simulated = [](const RGBAColor& c) { return simulateColorVision(c, ColorVision::deuteranopia).hex(); };
+    QAction* deutan = view()->footer()->findChild<QAction*>(QStringLiteral("viewAs:deuteranopia"));
+    QAction* normal = view()->footer()->findChild<QAction*>(QStringLiteral("viewAs:normal"));
+    ASSERT_NE(deutan, nullptr);
+    ASSERT_NE(normal, nullptr);
+    EXPECT_TRUE(normal->isChecked());
+    ui::PanelButton* chip = view()->header()->colorVisionChip();
+    EXPECT_FALSE(chip->isVisible());
+
+    deutan->trigger();
+    spin(10);
+    EXPECT_TRUE(deutan->isChecked());
+    EXPECT_FALSE(normal->isChecked());
+    EXPECT_EQ(m_model->status(), QStringLiteral("Viewing as deuteranopia \u00B7 copies keep the true colors"));
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->text(), QStringLiteral("Deuteranopia \u00D7"));
+
+    const RGBAColor source = m_model->generated().source;
+    ASSERT_NE(simulated(source), source.hex());
+    EXPECT_EQ(pixelAt(view()->header()->sourceSwatch()), simulated(source));
+    EXPECT_EQ(text(QStringLiteral("sourceHex")), QStringLiteral("#6E56CF"));
+    EXPECT_EQ(view()->header()->sourceSwatch()->accessibleName(), QStringLiteral("Violet #6E56CF"));
+
+    SwatchCell* cell = view()->findChildren<SwatchCell*>().at(1); // the complement
+    const NamedColor complement = cell->namedColor();
+    EXPECT_EQ(pixelAt(cell->swatch()), simulated(complement.color));
+    EXPECT_EQ(cell->findChild<QLabel*>(QStringLiteral("swatchHex"))->text().toStdString(), complement.color.hex());
+    click(cell->swatch());
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text().toStdString(), complement.color.hex());
+    EXPECT_EQ(qvariant_cast<QColor>(copied->colorData()).name().toUpper().toStdString(), complement.color.hex());
+
+    pick("Themes");
+    auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(themes, nullptr);
+    SwatchCell* role = themes->lightSection()->cells().at(3); // Primary
+    EXPECT_EQ(pixelAt(role->swatch()), simulated(role->namedColor().color));
+    // The preview's "Action" pill is filled with the simulated primary, never the true one.
+    auto* preview = themes->lightSection()->findChild<ThemePreview*>();
+    ASSERT_NE(preview, nullptr);
+    const QImage painted = preview->grab().toImage();
+    std::set<std::string> colors;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            colors.insert(painted.pixelColor(x, y).name().toUpper().toStdString());
+    EXPECT_TRUE(colors.count(simulated(role->namedColor().color)));
+    EXPECT_FALSE(colors.count(role->namedColor().color.hex()));
+
+    pick("Saved");
+    auto* strip = view()->findChild<ui::ColorStrip*>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_FALSE(strip->colors().empty());
+    EXPECT_EQ(strip->colors()[0].name().toUpper().toStdString(),
+              simulated(m_model->savedPalettes()[0].colors[0].color));
+
+    click(chip);
+    EXPECT_EQ(m_model->colorVision(), ColorVision::normal);
+    EXPECT_TRUE(normal->isChecked());
+    EXPECT_FALSE(chip->isVisible());
+    EXPECT_EQ(strip->colors()[0].name().toUpper().toStdString(), m_model->savedPalettes()[0].colors[0].color.hex());
+    pick("Studio");
+    EXPECT_EQ(pixelAt(view()->header()->sourceSwatch()), "#6E56CF");
+}
+
+// The Themes workspace lists, under each theme, the colour visions for which two fills look alike
+// (the default palette: none with normal vision, Success and Error with deuteranopia).
+TEST_F(Panel, ThemesWarnWhereFillsLookAlike) {
+    pick("Themes");
+    auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
+    ASSERT_NE(themes, nullptr);
+    for (ThemeSection* section : {themes->lightSection(), themes->darkSection()}) {
+        EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("lookAlike:normal")), nullptr);
+        auto* deutan = section->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"));
+        ASSERT_NE(deutan, nullptr);
+        EXPECT_TRUE(deutan->text().endsWith(QStringLiteral(" look alike with deuteranopia"))) << deutan->text().toStdString();
+        EXPECT_TRUE(deutan->text().contains(QStringLiteral("Error")));
+        EXPECT_EQ(deutan->textFormat(), Qt::PlainText);
+    }
+    // A colour vision shown or not, the lines stay the same.
+    const QString before = themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text();
+    m_model->setColorVision(ColorVision::tritanopia);
+    spin(10);
+    EXPECT_EQ(themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text(), before);
 }
 
 } // namespace
