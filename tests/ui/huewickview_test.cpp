@@ -624,8 +624,9 @@ TEST(TextLabelRoll, OnlyChangedDigitsMove) {
         << "the last digit is on its way";
 }
 
-// Decoration is hidden from assistive technology (no role, no name, not shown), so the brand
-// mark and the empty state's symbol are not read beside the texts that say the same.
+// Decoration is not in the accessible tree (and has no role, no name and is not shown when asked
+// directly), so the brand mark and the empty state's symbol are not read beside the texts that
+// say the same.
 TEST_F(Panel, DecorationIsHiddenFromAccessibility) {
     pick("Saved");
     for (QWidget* decoration : {static_cast<QWidget*>(view()->findChild<BrandMark*>()),
@@ -637,6 +638,10 @@ TEST_F(Panel, DecorationIsHiddenFromAccessibility) {
         EXPECT_TRUE(accessible->state().invisible) << decoration->objectName().toStdString();
         EXPECT_FALSE(accessible->state().focusable) << decoration->objectName().toStdString();
         EXPECT_TRUE(accessible->text(QAccessible::Name).isEmpty()) << decoration->objectName().toStdString();
+        QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(decoration->parentWidget());
+        for (int i = 0; i < parent->childCount(); ++i)
+            EXPECT_NE(parent->child(i)->object(), decoration) << "listed among its parent's children";
+        EXPECT_GT(parent->childCount(), 0) << "the other children stay";
     }
 }
 
