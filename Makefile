@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all deps configure build run test package bench test-asan fuzz stress clean
+.PHONY: all deps configure build run test package format lint lint-format lint-build bench test-asan fuzz stress clean
 
 all: build
 
@@ -45,6 +45,25 @@ package: deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	rm -f huewick_*.deb && cp $(PACKAGE_BUILD)/huewick_*.deb .
 	@ls huewick_*.deb
+
+# Formatting and warnings. `make format` applies .clang-format to every C++ file of ours;
+# `make lint` checks that (lint-format) and builds all our targets with warnings as errors in a
+# build folder of its own (lint-build).
+CXX_SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+LINT_BUILD ?= build-lint
+format: deps
+	@clang-format -i $(CXX_SOURCES)
+	@echo "format: $(words $(CXX_SOURCES)) C++ files formatted"
+
+lint: lint-format lint-build
+
+lint-format: deps
+	@clang-format --dry-run --Werror $(CXX_SOURCES)
+	@echo "lint-format: $(words $(CXX_SOURCES)) C++ files, all formatted"
+
+lint-build: deps
+	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEWICK_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(LINT_BUILD) -j $(JOBS)
 
 bench: build
 	$(BUILD)/bench/huewick-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
