@@ -11,6 +11,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace huewick {
 
 LoupeOverlay::LoupeOverlay(QScreen* screen, const QImage& grab, qreal devicePixelRatio)
@@ -28,6 +30,25 @@ LoupeOverlay::LoupeOverlay(QScreen* screen, const QImage& grab, qreal devicePixe
     setScreen(screen);
     // Not showFullScreen(): without a window manager it gives a 640x480 window at 0,0.
     setGeometry(screen->geometry());
+}
+
+LoupeOverlay::MagnifierLayout LoupeOverlay::magnifierLayout(QPointF centre, QSizeF label, QSizeF screen) {
+    const qreal diameter = kCells * kCellSize;
+    // Room for the rim, which is drawn across the circle's edge.
+    constexpr qreal kRim = 3;
+    constexpr qreal kLabelGap = 8;
+    // Centred on the pixel, pushed inwards at the screen's edges so that all of it shows.
+    const auto inside = [](qreal value, qreal low, qreal high) { return std::clamp(value, low, std::max(low, high)); };
+    const QPointF middle(inside(centre.x(), diameter / 2 + kRim, screen.width() - diameter / 2 - kRim),
+                         inside(centre.y(), diameter / 2 + kRim, screen.height() - diameter / 2 - kRim));
+    const QRectF circle(middle.x() - diameter / 2, middle.y() - diameter / 2, diameter, diameter);
+    // The hex text below the magnifier, or above it at the bottom of the screen; never past the
+    // left or right edge.
+    qreal top = circle.bottom() + kRim + kLabelGap;
+    if (top + label.height() > screen.height())
+        top = circle.top() - kRim - kLabelGap - label.height();
+    const qreal left = inside(middle.x() - label.width() / 2, 0, screen.width() - label.width());
+    return {circle, QRectF(QPointF(left, top), label)};
 }
 
 void LoupeOverlay::setFocusPixel(std::optional<QPoint> pixel) {
@@ -50,9 +71,17 @@ void LoupeOverlay::paintEvent(QPaintEvent*) {
 }
 
 void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
-    const int diameter = kCells * kCellSize;
     const QPointF centre = loupeLogicalPoint(pixel, m_dpr);
-    const QRectF circle(centre.x() - diameter / 2.0, centre.y() - diameter / 2.0, diameter, diameter);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(11);
+    font.setBold(true);
+    const QColor picked = m_image.pixelColor(pixel);
+    const std::optional<RGBAColor> rgba = fromQColor(picked);
+    const QString hex = rgba ? QString::fromStdString(rgba->hex()) : QString();
+    const QFontMetricsF metrics(font);
+    const MagnifierLayout layout =
+        magnifierLayout(centre, QSizeF(metrics.horizontalAdvance(hex) + 16, metrics.height() + 8), size());
+    const QRectF circle = layout.circle;
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -87,20 +116,9 @@ void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
     painter.setPen(QPen(Qt::white, 3));
     painter.drawEllipse(circle);
 
-    // The hex text, below the magnifier, or above it at the bottom of the screen.
-    const QColor picked = m_image.pixelColor(pixel);
-    const std::optional<RGBAColor> rgba = fromQColor(picked);
-    const QString hex = rgba ? QString::fromStdString(rgba->hex()) : QString();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(11);
-    font.setBold(true);
     painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const QSizeF label(metrics.horizontalAdvance(hex) + 16, metrics.height() + 8);
-    QPointF labelTop(centre.x() - label.width() / 2, circle.bottom() + 8);
-    if (labelTop.y() + label.height() > height())
-        labelTop.setY(circle.top() - 8 - label.height());
-    const QRectF labelRect(labelTop, label);
+    const QRectF labelRect = layout.label;
+    const QSizeF label = labelRect.size();
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(20, 20, 22, 220));
     painter.drawRoundedRect(labelRect, label.height() / 2, label.height() / 2);

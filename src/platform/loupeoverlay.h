@@ -30,6 +30,15 @@ class LoupeOverlay : public QWidget {
     const QImage& grab() const { return m_image; }
     qreal grabDevicePixelRatio() const { return m_dpr; }
 
+    // Where the magnifier (its circle's bounding square) and the hex label go for a focus pixel
+    // whose centre is at `centre` (logical) on a screen of `screen` logical size, for a label of
+    // `label` size.
+    struct MagnifierLayout {
+        QRectF circle;
+        QRectF label;
+    };
+    static MagnifierLayout magnifierLayout(QPointF centre, QSizeF label, QSizeF screen);
+
     // The device pixel the magnifier shows; absent hides the magnifier.
     void setFocusPixel(std::optional<QPoint> pixel);
     std::optional<QPoint> focusPixel() const { return m_focus; }

@@ -4,6 +4,7 @@ huewick_add_test(huewick_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/qcolorconversion_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pasteboard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loupepixel_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/loupeoverlay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portalcolorpicker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_colorsamplerservice_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loupe_xvfb_test.cpp
