@@ -11,8 +11,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace huewick {
 namespace {
@@ -28,6 +31,37 @@ QImage grabScreen(QScreen* screen) {
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace(QColorSpace::SRgb));
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The pointer's hot spot in device pixels of the whole desktop. QCursor::pos() rounds it to whole
+// logical pixels, which at a ratio of 2 is every other device pixel.
+std::optional<QPoint> nativePointer() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!root)
+        return std::nullopt;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint position(reply->root_x, reply->root_y);
+    std::free(reply);
+    return position;
+}
+
+// Puts the pointer's hot spot on the device pixel `native` of the whole desktop.
+bool warpPointer(QPoint native) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    const xcb_screen_t* root = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    if (!root)
+        return false;
+    xcb_warp_pointer(connection, XCB_WINDOW_NONE, root->root, 0, 0, 0, 0, int16_t(native.x()), int16_t(native.y()));
+    xcb_flush(connection);
+    return true;
 }
 
 } // namespace
@@ -56,7 +90,7 @@ bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
         return false;
 
     m_done = std::move(done);
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = QCursor::pos(); // only to choose the screen the magnifier starts on
     for (const Shot& shot : shots) {
         auto* overlay = new LoupeOverlay(shot.screen, shot.image, shot.screen->devicePixelRatio());
         m_overlays.emplace_back(overlay);
@@ -81,7 +115,7 @@ bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
     m_current->raise();
     m_current->activateWindow();
     m_current->setFocus(Qt::OtherFocusReason);
-    focusAt(m_current, QPointF(pointer - m_current->targetScreen()->geometry().topLeft()), true);
+    focusAtPointer();
 
     m_grabber->grabKeyboard();
     m_grabber->grabMouse();
@@ -116,27 +150,50 @@ void ScreenLoupe::close() {
 }
 
 void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) {
-    LoupeOverlay* target = overlay;
-    QPointF local = position;
-    if (!inside) {
-        // Input over another screen arrives at the grabbing overlay; find that screen by the pointer.
-        const QPoint global = QCursor::pos();
-        target = nullptr;
-        for (const auto& candidate : m_overlays)
-            if (candidate && candidate->targetScreen()->geometry().contains(global))
-                target = candidate;
-        if (!target)
-            return;
-        local = QPointF(global - target->targetScreen()->geometry().topLeft());
+    // Qt rounds event positions to whole logical pixels (at a ratio of 1.25 the device pixel 101 is
+    // reported as 81, which is 101.25), so the X server is asked where the hot spot is.
+    if (nativePointer() || !inside) {
+        focusAtPointer();
+        return;
     }
     const std::optional<QPoint> pixel =
-        loupeDevicePixel(local, target->grab(), target->grabDevicePixelRatio());
-    if (!pixel)
+        loupeDevicePixel(position, overlay->grab(), overlay->grabDevicePixelRatio());
+    if (pixel)
+        setFocus(overlay, *pixel);
+}
+
+void ScreenLoupe::focusAtPointer() {
+    std::vector<LoupeScreen> screens;
+    for (const auto& overlay : m_overlays)
+        screens.push_back(overlay ? LoupeScreen{overlay->targetScreen()->geometry(), overlay->grabDevicePixelRatio()}
+                                  : LoupeScreen{});
+    if (const std::optional<QPoint> native = nativePointer()) {
+        if (const std::optional<LoupeScreenPixel> hit = loupeScreenPixel(*native, screens)) {
+            LoupeOverlay* overlay = m_overlays[hit->screen];
+            const QImage& image = overlay->grab();
+            setFocus(overlay, QPoint(std::clamp(hit->pixel.x(), 0, image.width() - 1),
+                                     std::clamp(hit->pixel.y(), 0, image.height() - 1)));
+        }
         return;
-    if (target != m_current && m_current)
+    }
+    // Not on X11 (where the loupe does not run today): the logical pointer, as near as it goes.
+    const QPoint global = QCursor::pos();
+    for (const auto& overlay : m_overlays) {
+        if (overlay && overlay->targetScreen()->geometry().contains(global)) {
+            if (const std::optional<QPoint> pixel =
+                    loupeDevicePixel(QPointF(global - overlay->targetScreen()->geometry().topLeft()),
+                                     overlay->grab(), overlay->grabDevicePixelRatio()))
+                setFocus(overlay, *pixel);
+            return;
+        }
+    }
+}
+
+void ScreenLoupe::setFocus(LoupeOverlay* overlay, QPoint pixel) {
+    if (overlay != m_current && m_current)
         m_current->setFocusPixel(std::nullopt);
-    m_current = target;
-    target->setFocusPixel(pixel);
+    m_current = overlay;
+    overlay->setFocusPixel(pixel);
 }
 
 void ScreenLoupe::onPointerMoved(LoupeOverlay* overlay, QPointF position, bool inside) {
@@ -198,6 +255,8 @@ void ScreenLoupe::moveFocus(int dx, int dy) {
                        std::clamp(moved.y(), 0, image.height() - 1));
     m_current->setFocusPixel(pixel);
     QScreen* screen = m_current->targetScreen();
+    if (warpPointer(screen->geometry().topLeft() + pixel))
+        return; // the hot spot is on that very pixel, so the pointer's move keeps it
     // The whole logical point that holds the pixel (floor, not round: at ratio 1 that is the pixel).
     const QPointF logical = loupeLogicalPoint(pixel, m_current->grabDevicePixelRatio());
     const QPoint global =

@@ -43,6 +43,9 @@ class ScreenLoupe : public QObject {
     void onKey(int key);
     void tryGrab();
     void focusAt(LoupeOverlay* overlay, QPointF position, bool inside);
+    // The device pixel under the pointer's hot spot, on whichever screen it is.
+    void focusAtPointer();
+    void setFocus(LoupeOverlay* overlay, QPoint pixel);
     void moveFocus(int dx, int dy);
     void finish(std::optional<QColor> color);
     void teardown(bool immediately);

@@ -3,6 +3,8 @@
 #include "services_testsupport.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -21,7 +23,9 @@ struct LoupeCase {
     const char* output;             // what the sampler printed
 };
 
-class LoupeOnX11 : public ::testing::TestWithParam<LoupeCase> {
+// A private X server showing a fixture image at its top left, with no portal on the session bus,
+// so the sampler falls back to the loupe; xdotool plays the user.
+class LoupeFixture : public ::testing::Test {
   protected:
     void TearDown() override {
         for (QProcess* process : {m_sampler.get(), m_image.get()}) {
@@ -39,57 +43,111 @@ class LoupeOnX11 : public ::testing::TestWithParam<LoupeCase> {
         process.setProcessEnvironment(m_environment);
         process.start(m_xdotool, arguments);
         process.waitForFinished(timeoutMs);
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
+    // Starts the X server with `image` on it (skips the test when the tools are missing).
+    void showImage(const QString& image) {
+        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        const QString display = QStandardPaths::findExecutable(QStringLiteral("display"));
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || m_xdotool.isEmpty() ||
+            display.isEmpty())
+            GTEST_SKIP()
+                << "needs Xvfb, xdotool and ImageMagick's display (Debian packages xvfb, xdotool, imagemagick)";
+        if (!m_bus.isRunning())
+            GTEST_SKIP() << "no private D-Bus: " << m_bus.error().toStdString();
+        m_x = std::make_unique<huewick::test::PrivateDisplay>();
+        ASSERT_TRUE(m_x->isRunning()) << m_x->error().toStdString();
+        m_environment.insert(QStringLiteral("DISPLAY"), m_x->display());
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
+        m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_image = std::make_unique<QProcess>();
+        m_image->setProcessEnvironment(m_environment);
+        m_image->start(display, {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-geometry"),
+                                 QStringLiteral("+0+0"), QStringLiteral("-title"), QStringLiteral("huewick-fixture"),
+                                 image});
+        ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
+                         .isEmpty());
+    }
+
+    // Runs the sampler (at Qt's scale factor `scale`), plays `input` once the loupe shows, and
+    // returns what the sampler printed.
+    std::string sample(const std::vector<QStringList>& input, const QString& scale = QStringLiteral("1")) {
+        QProcessEnvironment environment = m_environment;
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        m_sampler = std::make_unique<QProcess>();
+        m_sampler->setProcessEnvironment(environment);
+        m_sampler->start(QStringLiteral(HUEWICK_SAMPLER_MANUAL), {});
+        if (xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("Huewick loupe")})
+                .isEmpty())
+            return "the loupe did not show";
+        for (const QStringList& command : input)
+            xdotool(command);
+        if (!m_sampler->waitForFinished(15000))
+            return "the sampler did not answer";
+        return QString::fromUtf8(m_sampler->readAllStandardOutput()).trimmed().toStdString();
+    }
+
+    PrivateBus m_bus; // no portal on it: the sampler must fall back to the loupe
     std::unique_ptr<huewick::test::PrivateDisplay> m_x;
     std::unique_ptr<QProcess> m_image, m_sampler;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QString m_xdotool;
 };
 
+class LoupeOnX11 : public LoupeFixture, public ::testing::WithParamInterface<LoupeCase> {};
+
 TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    const QString display = QStandardPaths::findExecutable(QStringLiteral("display"));
-    if (xvfb.isEmpty() || m_xdotool.isEmpty() || display.isEmpty())
-        GTEST_SKIP()
-            << "needs Xvfb, xdotool and ImageMagick's display (Debian packages xvfb, xdotool, imagemagick)";
-    PrivateBus bus; // no portal on it: the sampler must fall back to the loupe
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
-
-    m_x = std::make_unique<huewick::test::PrivateDisplay>();
-    ASSERT_TRUE(m_x->isRunning()) << m_x->error().toStdString();
-    m_environment.insert(QStringLiteral("DISPLAY"), m_x->display());
-    m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-    m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-
     // The fixture: #336699 in x 0...159, #CC3300 in x 160...319, 120 high, at the top left.
-    m_image = std::make_unique<QProcess>();
-    m_image->setProcessEnvironment(m_environment);
-    m_image->start(display,
-                   {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-geometry"),
-                    QStringLiteral("+0+0"), QStringLiteral("-title"), QStringLiteral("huewick-fixture"),
-                    QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/loupe-two-colours.png")});
-    ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
-                     .isEmpty());
-
-    m_sampler = std::make_unique<QProcess>();
-    m_sampler->setProcessEnvironment(m_environment);
-    m_sampler->start(QStringLiteral(HUEWICK_SAMPLER_MANUAL), {});
-    ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("Huewick loupe")})
-                     .isEmpty())
-        << "the loupe did not show";
-    for (const QStringList& command : GetParam().input)
-        xdotool(command);
-
-    ASSERT_TRUE(m_sampler->waitForFinished(15000)) << "the sampler did not answer";
-    EXPECT_EQ(QString::fromUtf8(m_sampler->readAllStandardOutput()).trimmed().toStdString(),
-              GetParam().output);
+    showImage(QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/loupe-two-colours.png"));
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    EXPECT_EQ(sample(GetParam().input), GetParam().output);
 }
+
+// Every pixel of this pattern differs from all its neighbours, and its colour says where it is.
+QColor patternColor(int x, int y) { return QColor(x % 256, y % 256, 0x40 + 16 * (x / 256) + y / 256); }
+
+class LoupeAtScale : public LoupeFixture, public ::testing::WithParamInterface<const char*> {};
+
+// The pick is the device pixel under the pointer's hot spot at every scale, also at odd device
+// coordinates that no whole logical pixel lands on.
+TEST_P(LoupeAtScale, PicksTheDevicePixelUnderThePointer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage pattern(400, 400, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixelColor(x, y, patternColor(x, y));
+    const QString path = dir.filePath(QStringLiteral("pattern.png"));
+    ASSERT_TRUE(pattern.save(path));
+    showImage(path);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const QPoint device : {QPoint(101, 318), QPoint(203, 77), QPoint(298, 299)}) {
+        const QColor expected = patternColor(device.x(), device.y());
+        EXPECT_EQ(sample({QStringList{QStringLiteral("mousemove"), QString::number(device.x()),
+                                      QString::number(device.y()), QStringLiteral("click"), QStringLiteral("1")}},
+                         QString::fromLatin1(GetParam())),
+                  "picked " + expected.name(QColor::HexRgb).toUpper().toStdString())
+            << "scale " << GetParam() << ", pointer at " << device.x() << "," << device.y();
+    }
+    // The arrow keys step one device pixel from there.
+    const QColor right = patternColor(102, 318);
+    EXPECT_EQ(sample({QStringList{QStringLiteral("mousemove"), QStringLiteral("101"), QStringLiteral("318")},
+                      QStringList{QStringLiteral("key"), QStringLiteral("Right")},
+                      QStringList{QStringLiteral("key"), QStringLiteral("Return")}},
+                     QString::fromLatin1(GetParam())),
+              "picked " + right.name(QColor::HexRgb).toUpper().toStdString())
+        << "scale " << GetParam() << ", Right from 101,318";
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, LoupeAtScale, ::testing::Values("1", "1.25", "1.5", "1.75", "2", "3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromLatin1(info.param).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+                         });
 
 QStringList args(std::initializer_list<const char*> list) {
     QStringList result;

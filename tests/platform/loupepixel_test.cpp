@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 using huewick::loupeDevicePixel;
 using huewick::loupeLogicalPoint;
@@ -63,6 +65,42 @@ TEST(LoupePixel, EveryDevicePixelIsReachableAndComesBack) {
 TEST(LoupePixel, NothingToPickWithoutAnImageOrARatio) {
     EXPECT_FALSE(loupeDevicePixel({1, 1}, QImage(), 1));
     EXPECT_FALSE(loupeDevicePixel({1, 1}, positionImage(), 0));
+}
+
+// Two screens side by side, the second at a ratio of 2 (Qt keeps its origin in device pixels):
+// a pointer position of the X server falls on one device pixel of one of them.
+TEST(LoupePixel, TheNativePointerFallsOnOneDevicePixelOfOneScreen) {
+    const std::vector<huewick::LoupeScreen> screens{{QRect(0, 0, 800, 600), 1}, {QRect(800, 0, 960, 540), 2},
+                                                    {QRect(2720, 0, 1024, 614), 1.25}};
+    struct Case {
+        QPoint native;
+        std::optional<std::pair<std::size_t, QPoint>> expected;
+    };
+    for (const Case& c : std::vector<Case>{{{0, 0}, {{0, {0, 0}}}},
+                                           {{799, 599}, {{0, {799, 599}}}},
+                                           {{800, 0}, {{1, {0, 0}}}},
+                                           {{801, 3}, {{1, {1, 3}}}},
+                                           {{2719, 1079}, {{1, {1919, 1079}}}},
+                                           {{2721, 767}, {{2, {1, 767}}}},
+                                           {{799, 600}, std::nullopt},
+                                           {{2000, 1080}, std::nullopt}}) {
+        const auto hit = huewick::loupeScreenPixel(c.native, screens);
+        ASSERT_EQ(hit.has_value(), c.expected.has_value()) << c.native.x() << "," << c.native.y();
+        if (hit) {
+            EXPECT_EQ(hit->screen, c.expected->first) << c.native.x() << "," << c.native.y();
+            EXPECT_EQ(hit->pixel, c.expected->second) << c.native.x() << "," << c.native.y();
+        }
+    }
+}
+
+// Qt hands a device pixel over as that pixel divided by the ratio; it comes back as the same pixel.
+TEST(LoupePixel, APointerOnAWholeDevicePixelPicksThatPixel) {
+    QImage wide(4000, 1, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    for (qreal dpr : {1.0, 1.25, 1.5, 1.75, 2.0, 3.0})
+        for (int device = 0; device < wide.width(); ++device)
+            ASSERT_EQ(loupeDevicePixel(QPointF(device / dpr, 0), wide, dpr), QPoint(device, 0))
+                << "dpr " << dpr << ", device pixel " << device;
 }
 
 } // namespace
