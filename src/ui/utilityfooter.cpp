@@ -8,7 +8,6 @@
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -50,26 +49,29 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     QAction* open = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Open System Colors"));
     open->setObjectName(QStringLiteral("openSystemColors"));
-    // "View as": the colour visions, the current one checked; the model holds the choice.
+    // "View as": the colour visions, the current one checked; the model holds the choice. Not an
+    // exclusive group: Qt's styles draw an exclusive group's choice as a radio dot, not a check.
     QMenu* viewAs = m_menu->addMenu(QStringLiteral("View as"));
     viewAs->setObjectName(QStringLiteral("viewAsMenu"));
-    auto* visions = new QActionGroup(viewAs);
-    visions->setExclusive(true);
+    auto syncChecks = [model, viewAs] {
+        const auto actions = viewAs->actions();
+        for (std::size_t i = 0; i < allColorVisions().size() && i < std::size_t(actions.size()); ++i)
+            actions[qsizetype(i)]->setChecked(allColorVisions()[i] == model->colorVision());
+    };
     for (ColorVision vision : allColorVisions()) {
         const std::string_view name = displayName(vision);
         QAction* action = viewAs->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())));
         const std::string_view raw = rawValue(vision);
         action->setObjectName(QStringLiteral("viewAs:") + QString::fromUtf8(raw.data(), qsizetype(raw.size())));
         action->setCheckable(true);
-        action->setChecked(vision == model->colorVision());
-        visions->addAction(action);
-        connect(action, &QAction::triggered, model, [model, vision] { model->setColorVision(vision); });
+        // Choosing the current one again keeps it checked.
+        connect(action, &QAction::triggered, model, [model, vision, syncChecks] {
+            model->setColorVision(vision);
+            syncChecks();
+        });
     }
-    connect(model, &HuewickModel::colorVisionChanged, viewAs, [model, viewAs] {
-        const auto actions = viewAs->actions();
-        for (std::size_t i = 0; i < allColorVisions().size() && i < std::size_t(actions.size()); ++i)
-            actions[qsizetype(i)]->setChecked(allColorVisions()[i] == model->colorVision());
-    });
+    syncChecks();
+    connect(model, &HuewickModel::colorVisionChanged, viewAs, syncChecks);
     m_menu->addSeparator();
     QAction* quit = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Quit Huewick"));

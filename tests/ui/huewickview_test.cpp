@@ -390,6 +390,9 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     spin(10);
     EXPECT_TRUE(deutan->isChecked());
     EXPECT_FALSE(normal->isChecked());
+    deutan->trigger(); // the current choice again: it stays on and checked
+    EXPECT_TRUE(deutan->isChecked());
+    EXPECT_EQ(m_model->colorVision(), ColorVision::deuteranopia);
     EXPECT_EQ(m_model->status(), QStringLiteral("Viewing as deuteranopia \u00B7 copies keep the true colors"));
     EXPECT_TRUE(chip->isVisible());
     EXPECT_EQ(chip->text(), QStringLiteral("Deuteranopia \u00D7"));
