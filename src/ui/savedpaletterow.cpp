@@ -30,9 +30,7 @@ QString SavedPaletteRow::formattedDate(const Timestamp& time) {
            locale.toString(local.time(), timeFormat);
 }
 
-SavedPaletteRow::SavedPaletteRow(const SavedPalette& palette, std::function<void()> onUse,
-                                 std::function<void()> onInstall, std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent) {
+SavedPaletteRow::SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SavedPaletteRow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 18, 18, 18);
@@ -82,12 +80,17 @@ SavedPaletteRow::SavedPaletteRow(const SavedPalette& palette, std::function<void
     m_strip = new ui::ColorStrip(this);
     layout->addWidget(m_strip);
 
-    connect(m_use, &QPushButton::clicked, this, [onUse = std::move(onUse)] { if (onUse) onUse(); });
-    connect(m_install, &QPushButton::clicked, this, [onInstall = std::move(onInstall)] { if (onInstall) onInstall(); });
-    connect(m_delete, &QPushButton::clicked, this, [onDelete = std::move(onDelete)] { if (onDelete) onDelete(); });
-
-    m_palette.name = "\x01"; // differs from every real palette, so the first set fills the row
-    setSavedPalette(palette);
+    const auto bind = [this](ui::PanelButton* button, Action action) {
+        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+            if (action && m_palette) {
+                const SavedPalette palette = *m_palette; // the action may replace what the row shows
+                action(palette);
+            }
+        });
+    };
+    bind(m_use, std::move(onUse));
+    bind(m_install, std::move(onInstall));
+    bind(m_delete, std::move(onDelete));
 }
 
 void SavedPaletteRow::setSavedPalette(const SavedPalette& palette) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace huewick {
 
@@ -15,18 +16,20 @@ class TextLabel;
 } // namespace ui
 
 // One saved palette: its name, when it was saved, Use / Install / Delete, and a strip of its first
-// twelve colours. It knows nothing of the model; its three actions are bound by the workspace.
+// twelve colours. It knows nothing of the model; its three actions are bound by the workspace and
+// get a copy of the palette the row shows when the button is pressed (the list may change while
+// they run). A row shows nothing until it is given a palette.
 class SavedPaletteRow : public QWidget {
     Q_OBJECT
 
 public:
-    SavedPaletteRow(const SavedPalette& palette, std::function<void()> onUse, std::function<void()> onInstall,
-                    std::function<void()> onDelete, QWidget* parent = nullptr);
+    using Action = std::function<void(const SavedPalette&)>;
+    SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent = nullptr);
 
     void setSavedPalette(const SavedPalette& palette);
     // The colours the strip paints (the palette's own, or as a colour-vision simulation shows them).
     void setStripColors(const std::vector<NamedColor>& colors);
-    const SavedPalette& savedPalette() const { return m_palette; }
+    const std::optional<SavedPalette>& savedPalette() const { return m_palette; }
 
     // The buttons in keyboard order.
     QList<QWidget*> focusChain() const;
@@ -36,7 +39,7 @@ public:
     static QString formattedDate(const Timestamp& time);
 
 private:
-    SavedPalette m_palette;
+    std::optional<SavedPalette> m_palette;
     ui::TextLabel* m_name;
     ui::TextLabel* m_date;
     ui::PanelButton* m_use;

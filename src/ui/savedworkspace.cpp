@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace huewick {
 
@@ -67,11 +67,23 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstract
 int SavedWorkspace::rowHeight() const {
     if (m_rowHeight == 0) {
         // Every row is one line of name, one of date, the buttons and the strip: one height.
-        SavedPaletteRow probe(SavedPalette{}, nullptr, nullptr, nullptr);
+        SavedPaletteRow probe(nullptr, nullptr, nullptr);
         probe.ensurePolished();
         m_rowHeight = probe.sizeHint().height();
     }
     return m_rowHeight;
+}
+
+int SavedWorkspace::pitch() const { return rowHeight() + kDivider; }
+
+SavedWorkspace::Range SavedWorkspace::visibleRange() const {
+    const int count = int(m_model->savedPalettes().size());
+    if (count == 0)
+        return {};
+    const int offset = verticalScrollBar()->value();
+    const int first = std::clamp(offset / pitch(), 0, count - 1);
+    const int last = std::clamp((offset + std::max(viewport()->height(), 1) - 1) / pitch(), first, count - 1);
+    return {first, last + 1};
 }
 
 int SavedWorkspace::indexOf(const Uuid& id) const {
@@ -88,83 +100,60 @@ SavedPaletteRow* SavedWorkspace::takeRow() {
         m_spare.pop_back();
         return row;
     }
-    // Each action reads the palette the row shows when it runs, so a reused row acts on what the
-    // user sees.
-    auto self = std::make_shared<SavedPaletteRow*>(nullptr);
-    auto* row = new SavedPaletteRow(
-        SavedPalette{}, [model = m_model, self] {
-            const SavedPalette palette = (*self)->savedPalette(); // the list may change under it
-            model->use(palette);
-        },
-        [model = m_model, self] {
-            const SavedPalette palette = (*self)->savedPalette(); // the list may change under it
-            model->install(palette);
-        },
-        [model = m_model, self] {
-            const SavedPalette palette = (*self)->savedPalette(); // the list may change under it
-            model->deletePalette(palette);
-        }, viewport());
-    *self = row;
-    return row;
+    // Each action gets the palette the row shows, so a reused row acts on what the user sees.
+    return new SavedPaletteRow([model = m_model](const SavedPalette& palette) { model->use(palette); },
+                               [model = m_model](const SavedPalette& palette) { model->install(palette); },
+                               [model = m_model](const SavedPalette& palette) { model->deletePalette(palette); },
+                               viewport());
 }
 
-void SavedWorkspace::relayout() {
-    if (m_relayingOut)
-        return;
-    m_relayingOut = true;
+void SavedWorkspace::releaseRows(std::vector<std::pair<Uuid, SavedPaletteRow*>> rows) {
+    for (auto& [id, row] : rows) {
+        if (row->isAncestorOf(QApplication::focusWidget()))
+            setFocus(); // keep the keyboard inside the workspace when a focused row leaves
+        row->hide();
+        m_spare.push_back(row);
+    }
+}
+
+void SavedWorkspace::showEmptyState() {
+    releaseRows(std::exchange(m_visible, {}));
+    const int viewHeight = viewport()->height();
+    const int height = std::max(kEmptyMinimumHeight, viewHeight);
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, height - viewHeight));
+    bar->setPageStep(viewHeight);
+    m_empty->setGeometry(0, -bar->value(), viewport()->width(), height);
+    m_empty->show();
+}
+
+void SavedWorkspace::showRows() {
+    m_empty->hide();
     const auto& palettes = m_model->savedPalettes();
     const int viewHeight = viewport()->height();
-    const int width = viewport()->width();
     QScrollBar* bar = verticalScrollBar();
-
-    if (palettes.empty()) {
-        for (auto& [id, row] : m_visible) {
-            row->hide();
-            m_spare.push_back(row);
-        }
-        m_visible.clear();
-        const int height = std::max(kEmptyMinimumHeight, viewHeight);
-        bar->setRange(0, std::max(0, height - viewHeight));
-        bar->setPageStep(viewHeight);
-        m_empty->setGeometry(0, -bar->value(), width, height);
-        m_empty->show();
-        m_relayingOut = false;
-        viewport()->update();
-        emit rowsChanged();
-        return;
-    }
-    m_empty->hide();
-
-    const int pitch = rowHeight() + kDivider;
-    const int total = int(palettes.size()) * pitch; // each row is followed by its divider, the last too
+    const int total = int(palettes.size()) * pitch(); // each row is followed by its divider, the last too
     bar->setRange(0, std::max(0, total - viewHeight));
     bar->setPageStep(viewHeight);
-    bar->setSingleStep(pitch / 3);
-    const int offset = bar->value();
-    const int first = std::clamp(offset / pitch, 0, int(palettes.size()) - 1);
-    const int last = std::clamp((offset + std::max(viewHeight, 1) - 1) / pitch, first, int(palettes.size()) - 1);
+    bar->setSingleStep(pitch() / 3);
+    const Range range = visibleRange();
 
-    // Release rows whose palette left the view (or the list).
+    // Keep the rows whose palette stays in view; release the others.
     std::vector<std::pair<Uuid, SavedPaletteRow*>> kept;
     auto findIn = [](auto& list, const Uuid& id) {
         return std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.first == id; });
     };
-    for (int i = first; i <= last; ++i) {
+    for (int i = range.first; i < range.end; ++i) {
         auto it = findIn(m_visible, palettes[std::size_t(i)].id);
         if (it != m_visible.end()) {
             kept.push_back(*it);
             m_visible.erase(it);
         }
     }
-    for (auto& [id, row] : m_visible) {
-        if (row->isAncestorOf(QApplication::focusWidget()))
-            setFocus(); // keep the keyboard inside the workspace when a focused row leaves
-        row->hide();
-        m_spare.push_back(row);
-    }
-    m_visible = std::move(kept);
+    releaseRows(std::exchange(m_visible, std::move(kept)));
 
-    for (int i = first; i <= last; ++i) {
+    const int offset = bar->value();
+    for (int i = range.first; i < range.end; ++i) {
         const SavedPalette& palette = palettes[std::size_t(i)];
         auto it = findIn(m_visible, palette.id);
         SavedPaletteRow* row = it != m_visible.end() ? it->second : nullptr;
@@ -174,9 +163,19 @@ void SavedWorkspace::relayout() {
         }
         row->setSavedPalette(palette);
         row->setStripColors(m_model->shownColors(palette.colors));
-        row->setGeometry(0, i * pitch - offset, width, rowHeight());
+        row->setGeometry(0, i * pitch() - offset, viewport()->width(), rowHeight());
         row->show();
     }
+}
+
+void SavedWorkspace::relayout() {
+    if (m_relayingOut)
+        return;
+    m_relayingOut = true;
+    if (m_model->savedPalettes().empty())
+        showEmptyState();
+    else
+        showRows();
     m_relayingOut = false;
     viewport()->update();
     emit rowsChanged();
@@ -198,8 +197,7 @@ QList<QWidget*> SavedWorkspace::focusChain() const {
 }
 
 void SavedWorkspace::ensureIndexVisible(int index) {
-    const int pitch = rowHeight() + kDivider;
-    const int top = index * pitch;
+    const int top = index * pitch();
     const int bottom = top + rowHeight();
     QScrollBar* bar = verticalScrollBar();
     if (top < bar->value())
@@ -220,21 +218,15 @@ bool SavedWorkspace::focusNextPrevChild(bool next) {
 }
 
 void SavedWorkspace::paintEvent(QPaintEvent*) {
-    const auto& palettes = m_model->savedPalettes();
-    if (palettes.empty())
-        return;
+    // The divider under each row in view.
     QPainter painter(viewport());
     const QColor line = ui::separatorColor(palette());
-    const int pitch = rowHeight() + kDivider;
     const int offset = verticalScrollBar()->value();
-    const int first = offset / pitch;
-    const int last = std::min<int>(int(palettes.size()) - 1, (offset + viewport()->height()) / pitch);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = first; i <= last; ++i) {
-        const int y = i * pitch + rowHeight() - offset;
-        const int w = viewport()->width() - kDividerInset;
-        painter.fillRect(QRect(rtl ? 0 : kDividerInset, y, w, kDivider), line);
-    }
+    const int width = viewport()->width() - kDividerInset;
+    const Range range = visibleRange();
+    for (int i = range.first; i < range.end; ++i)
+        painter.fillRect(QRect(rtl ? 0 : kDividerInset, i * pitch() + rowHeight() - offset, width, kDivider), line);
 }
 
 void SavedWorkspace::resizeEvent(QResizeEvent* event) {

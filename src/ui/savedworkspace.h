@@ -45,7 +45,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The palettes in view, by index: first up to, not including, end.
+    struct Range {
+        int first = 0;
+        int end = 0;
+    };
+    Range visibleRange() const;
+    int pitch() const; // a row and its divider
+
     void relayout();
+    void showEmptyState();
+    void showRows();
+    // Hides the rows and keeps them for reuse.
+    void releaseRows(std::vector<std::pair<Uuid, SavedPaletteRow*>> rows);
     SavedPaletteRow* takeRow();
     int indexOf(const Uuid& id) const;
 

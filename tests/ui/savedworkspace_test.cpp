@@ -105,3 +105,33 @@ TEST_F(SavedList, DateIsAbbreviatedWithHoursAndMinutes) {
 }
 
 } // namespace
+
+namespace {
+
+// Wherever the list is scrolled, each row in view has its divider right under it, inset on the
+// leading side, and every row in view exists.
+TEST_F(SavedList, DividersFollowTheRowsAtEveryScrollPosition) {
+    open(50);
+    QScrollBar* bar = m_saved->verticalScrollBar();
+    const int pitch = m_saved->rowHeight() + 1;
+    const QColor window = m_saved->palette().color(QPalette::Window);
+    for (int offset : {0, pitch / 2, pitch * 3 + 7, pitch * 20 - 1, bar->maximum()}) {
+        bar->setValue(offset);
+        spin(5);
+        const QImage image = m_saved->viewport()->grab().toImage();
+        const auto rows = m_saved->visibleRows();
+        ASSERT_FALSE(rows.empty());
+        EXPECT_LE(rows.front()->y(), 0) << offset;
+        EXPECT_GE(rows.back()->geometry().bottom() + 2, std::min(m_saved->viewport()->height(), image.height()))
+            << "the view is filled (rows and their dividers) at " << offset;
+        for (SavedPaletteRow* row : rows) {
+            const int divider = row->geometry().bottom() + 1;
+            if (divider < 0 || divider >= image.height())
+                continue;
+            EXPECT_NE(image.pixelColor(30, divider), window) << "divider under " << name(row).toStdString();
+            EXPECT_EQ(image.pixelColor(8, divider), window) << "inset 18 on the leading side";
+        }
+    }
+}
+
+} // namespace
