@@ -11,6 +11,7 @@
 #include "ui/symbolicon.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -126,8 +127,14 @@ void HuewickApp::startTray() {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     m_trayMenu = new QMenu;
-    m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, [this] { showPanel(); });
-    m_trayMenu->addAction(QStringLiteral("Sample Color"), this, &HuewickApp::sampleFromMenu);
+    m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, [this] {
+        noteTrayActivation();
+        showPanel();
+    });
+    m_trayMenu->addAction(QStringLiteral("Sample Color"), this, [this] {
+        noteTrayActivation();
+        sampleFromMenu();
+    });
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("Quit Huewick"), qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     m_tray = new QSystemTrayIcon(ui::SymbolIcon::trayIcon(), this);
@@ -159,11 +166,21 @@ PanelWindow* HuewickApp::panel() {
     return m_panel;
 }
 
-void HuewickApp::showPanel(const QString& activationToken) {
-    panel()->showPanel(m_tray ? m_tray->geometry() : QRect(), activationToken);
+void HuewickApp::noteTrayActivation() {
+    // StatusNotifier hosts tell Qt where they were clicked, but Qt passes neither that nor the
+    // icon's geometry on; the pointer right now is at the click (X11 only: Wayland keeps it).
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        m_trayPointer = QCursor::pos();
 }
 
-void HuewickApp::togglePanel() { panel()->toggle(m_tray ? m_tray->geometry() : QRect()); }
+void HuewickApp::showPanel(const QString& activationToken) {
+    panel()->showPanel({m_tray ? m_tray->geometry() : QRect(), m_trayPointer}, activationToken);
+}
+
+void HuewickApp::togglePanel() {
+    noteTrayActivation();
+    panel()->toggle({m_tray ? m_tray->geometry() : QRect(), m_trayPointer});
+}
 
 void HuewickApp::sampleFromMenu() {
     PanelWindow* window = panel();

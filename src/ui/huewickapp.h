@@ -2,7 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QPoint>
 #include <QStringList>
+
+#include <optional>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -52,6 +55,8 @@ private:
     PanelWindow* panel();
     void showPanel(const QString& activationToken = {});
     void togglePanel();
+    // The tray was just used (a click on the icon or an item of its menu): keep where it is.
+    void noteTrayActivation();
     void sampleFromMenu();
     void sampleToClipboard();
     void showPreview(const QString& activationToken = {});
@@ -65,6 +70,9 @@ private:
     QMenu* m_trayMenu = nullptr;
     DesktopTrayHostProbe* m_trayProbe = nullptr;
     TrayHostWait* m_trayWait = nullptr;
+    // Where the panel was last asked for from the tray: a later launch, a pick or the menu's
+    // "Sample Color" opens it there, never at wherever the pointer is by then.
+    std::optional<QPoint> m_trayPointer;
     bool m_plainWindow = false;
     bool m_showAfterSampling = false;
 };

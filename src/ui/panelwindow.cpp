@@ -7,7 +7,6 @@
 #include "ui/uistyle.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -54,15 +53,12 @@ QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optiona
     return rect;
 }
 
-void PanelWindow::showPanel(const QRect& anchor, const QString& activationToken) {
+void PanelWindow::showPanel(const Anchor& anchor, const QString& activationToken) {
     if (m_kind == Kind::trayPanel) {
-        const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-        std::optional<QPoint> pointer;
-        if (x11)
-            pointer = QCursor::pos();
+        const std::optional<QPoint>& pointer = anchor.pointer;
         QScreen* screen = nullptr;
-        if (anchor.isValid() && !anchor.isEmpty())
-            screen = QGuiApplication::screenAt(anchor.center());
+        if (anchor.icon.isValid() && !anchor.icon.isEmpty())
+            screen = QGuiApplication::screenAt(anchor.icon.center());
         if (!screen && pointer)
             screen = QGuiApplication::screenAt(*pointer);
         if (!screen)
@@ -70,7 +66,7 @@ void PanelWindow::showPanel(const QRect& anchor, const QString& activationToken)
         if (screen) {
             fitToScreen(screen);
             // Wayland does not let a window choose its place; the compositor decides there.
-            const QRect place = placement(size(), anchor, pointer, screen->availableGeometry());
+            const QRect place = placement(size(), anchor.icon, pointer, screen->availableGeometry());
             setScreen(screen);
             move(place.topLeft());
         }
@@ -115,7 +111,7 @@ void PanelWindow::keepFrameOnScreen() {
         move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));
 }
 
-void PanelWindow::toggle(const QRect& anchor) {
+void PanelWindow::toggle(const Anchor& anchor) {
     if (isVisible()) {
         hide();
         return;

@@ -23,17 +23,25 @@ class PanelWindow : public QWidget {
 public:
     enum class Kind { trayPanel, plainWindow };
 
+    // Where the tray was when the panel was asked for: the icon's geometry (known with XEmbed
+    // trays) and the pointer at the moment of the tray's activation (known on X11).
+    struct Anchor {
+        QRect icon;
+        std::optional<QPoint> pointer;
+    };
+
     PanelWindow(HuewickModel* model, Kind kind, QWidget* parent = nullptr);
 
     HuewickView* view() const { return m_view; }
 
-    // Shows the panel next to `anchor` (the tray icon's geometry, may be empty), out of taskbars
-    // and pagers, and gives it focus; a minimised plain window comes back. `activationToken` is
-    // the launch's startup id or activation token, when a launch asked for the panel.
-    void showPanel(const QRect& anchor = {}, const QString& activationToken = {});
+    // Shows the panel next to `anchor` (under the icon, else at the pointer it holds, else at the
+    // top right), out of taskbars and pagers, and gives it focus; a minimised plain window comes
+    // back. `activationToken` is the launch's startup id or activation token, when a launch asked
+    // for the panel.
+    void showPanel(const Anchor& anchor = {}, const QString& activationToken = {});
     // Shows it when hidden, hides it when shown; a click on the tray icon that just took the focus
     // away (and so hid the panel) does not bring it straight back.
-    void toggle(const QRect& anchor = {});
+    void toggle(const Anchor& anchor = {});
 
     // Where a panel of `size` goes for an icon at `anchor` (may be empty) with the pointer at
     // `pointer` (when known), inside `available`.

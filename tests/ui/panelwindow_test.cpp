@@ -9,6 +9,7 @@
 #include "ui/previewwindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -181,6 +182,21 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             << what << ": Save + Install cannot be reached";
         panel.hide();
     }
+}
+
+// The panel opens where the tray was used, not wherever the pointer has gone since (after a pick,
+// a second launch or the menu's "Sample Color").
+TEST_F(Windows, TheTrayPanelOpensAtTheTraysActivationNotAtTheLaterPointer) {
+    auto model = makeModel();
+    PanelWindow panel(model.get(), PanelWindow::Kind::trayPanel);
+    const QRect available = panel.screen()->availableGeometry();
+    const QPoint activation(available.left() + 40, available.bottom() - 10); // a tray at the bottom left
+    QCursor::setPos(available.topRight());                                // the pointer since then
+    panel.showPanel(PanelWindow::Anchor{QRect(), activation});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.frameGeometry(), PanelWindow::placement(panel.size(), QRect(), activation, available));
+    EXPECT_LT(panel.frameGeometry().left(), available.center().x()) << "opened at the later pointer";
+    panel.hide();
 }
 
 } // namespace
