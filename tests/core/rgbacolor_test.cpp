@@ -1,4 +1,5 @@
 #include "color/rgbacolor.h"
+#include "testnames.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"0x6E56CF", false, "", 0}, ParseCase{"", false, "", 0},
                       ParseCase{"#", false, "", 0}, ParseCase{"#6E56CF8000", false, "", 0},
                       ParseCase{"\xFF\xFE", false, "", 0}, ParseCase{"\xC3(6E56CF", true, "#6E56CF", 1},
-                      ParseCase{"\xC3" "6E56CF", true, "#6E56CF", 1}));
+                      ParseCase{"\xC3" "6E56CF", true, "#6E56CF", 1}),
+    [](const auto& info) { return huewick::test::inputName(info.param.input); });
 
 TEST(RGBAColor, DefaultSourceChannelsAndLuminance) {
     const auto c = RGBAColor::fromHex("#6E56CF");

@@ -1,7 +1,9 @@
 #include "platform/loupepixel.h"
+#include "testnames.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,7 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{2, {3.5, 2.5}, {7, 5}}, PixelCase{2, {3.49, 0}, {6, 0}},
                       // Off the image (the pointer on a screen edge, rounding): the nearest edge pixel.
                       PixelCase{1, {-1, -0.5}, {0, 0}}, PixelCase{1, {12, 8}, {11, 7}},
-                      PixelCase{1.5, {8, 5.34}, {11, 7}}, PixelCase{2, {6, 4}, {11, 7}}));
+                      PixelCase{1.5, {8, 5.34}, {11, 7}}, PixelCase{2, {6, 4}, {11, 7}}),
+    [](const auto& info) {
+        const auto number = [](qreal v) { return (v < 0 ? "minus " : "") + QString::number(std::abs(v)).toStdString(); };
+        const PixelCase& c = info.param;
+        return huewick::test::caseName("ratio " + number(c.dpr) + " x " + number(c.logical.x()) + " y " +
+                                       number(c.logical.y()));
+    });
 
 TEST(LoupePixel, EveryDevicePixelIsReachableAndComesBack) {
     const QImage image = positionImage();

@@ -1,6 +1,7 @@
 #include "platform/colorpasteboard.h"
 
 #include "services_testsupport.h"
+#include "testnames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using huewick::ColorPasteboard;
 using huewick::NamedColor;
@@ -74,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Pasteboard,
                                                     "#6E56CF"},
                                            // The text never carries alpha; the colour keeps it.
                                            CopyCase{RGBAColor(1, 0.5, 0, 0.5), "#FF8000"},
-                                           CopyCase{RGBAColor(0, 0, 0, 0), "#000000"}));
+                                           CopyCase{RGBAColor(0, 0, 0, 0), "#000000"}),
+                         [](const auto& info) {
+                             return huewick::test::caseName(std::string(info.param.text) + " alpha " +
+                                                            std::to_string(int(info.param.color.alpha * 100)));
+                         });
 
 TEST(PasteboardDragPayload, CarriesTheSameColorAndText) {
     huewick::test::app();

@@ -1,4 +1,5 @@
 #include "platform/qcolorconversion.h"
+#include "testnames.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         FromCase{"cmyk", QColor::fromCmykF(0, 1, 1, 0), RGBAColor(1, 0, 0)},
         FromCase{"extended range is clamped", QColor::fromRgbF(1.5f, -0.25f, 0.5f, 1), RGBAColor(1, 0, 0.5)},
         FromCase{"extended in range is kept", QColor::fromRgbF(0.2f, 0.4f, 0.6f, 1).toExtendedRgb(),
-                 RGBAColor(0.2, 0.4, 0.6)}));
+                 RGBAColor(0.2, 0.4, 0.6)}),
+    huewick::test::NamedByWhat());
 
 TEST(ToQColor, IsSRGBWithAlphaAsOpacity) {
     const QColor c = toQColor(RGBAColor(0.2, 0.4, 0.6, 0.5));

@@ -1,6 +1,7 @@
 #include "platform/draggablecolorview.h"
 #include "platform/nativecolorswatch.h"
 #include "platform/qcolorconversion.h"
+#include "testnames.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -81,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Gesture{"wobble within 3 points", {{1, 1}, {-2, 2}, {0, -3}}, 1, 0},
                       Gesture{"3.5 points", {{3.5, 0}}, 0, 1},
                       Gesture{"further drags after the drag began", {{2, 0}, {4, 0}, {10, 5}, {30, 30}}, 0, 1},
-                      Gesture{"back to the start after a drag", {{5, 0}, {0, 0}}, 0, 1}));
+                      Gesture{"back to the start after a drag", {{5, 0}, {0, 0}}, 0, 1}),
+    huewick::test::NamedByWhat());
 
 TEST(DraggableColorView, NewPressAfterADragStartsAfresh) {
     Fixture f;

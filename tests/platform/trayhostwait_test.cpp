@@ -4,6 +4,7 @@
 #include "platform/trayhostwait.h"
 
 #include "services_testsupport.h"
+#include "testnames.h"
 
 #include <QDBusMessage>
 
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"no host yet, the wait goes on", -1, false, TrayHostWait::State::waiting},
                       WaitCase{"no host at all: the wait ends", -1, true, TrayHostWait::State::timedOut},
                       WaitCase{"a host at the last look still counts", 0, true, TrayHostWait::State::found}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::to_string(info.index); });
+    huewick::test::NamedByWhat());
 
 TEST(TrayHostWait, AChangeReportedByTheProbeIsLookedAtWithoutWaitingForTheTimer) {
     huewick::test::app();

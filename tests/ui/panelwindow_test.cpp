@@ -1,4 +1,5 @@
 #include "uitestsupport.h"
+#include "testnames.h"
 
 #include "ui/huewickapp.h"
 #include "ui/captureheader.h"
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"above an icon of a bottom panel", QRect(100, 1050, 24, 24), std::nullopt, QRect(0, 364, 448, 680)},
         Placement{"near the pointer when the icon's place is unknown", QRect(), QPoint(1000, 10), QRect(776, 32, 448, 680)},
         Placement{"pointer at the bottom: above it", QRect(), QPoint(500, 1000), QRect(276, 314, 448, 680)},
-        Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)}));
+        Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)}),
+    huewick::test::NamedByWhat());
 
 TEST(HuewickAppOptions, OnlyExactSwitchesCount) {
     struct Case {
