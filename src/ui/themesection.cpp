@@ -54,6 +54,7 @@ ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int
 
     m_contrastRow = new QWidget(this);
     m_contrastRow->setObjectName(QStringLiteral("contrastRow"));
+    m_contrastRow->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed); // one line, never stretched
     auto* row = new QHBoxLayout(m_contrastRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -143,7 +144,27 @@ void ThemeSection::rebuild() {
         warnings->addWidget(line);
     }
     m_warnings->setVisible(!lookAlike.empty());
+    fitWarnings();
     updateShownColors();
+}
+
+void ThemeSection::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitWarnings();
+}
+
+void ThemeSection::fitWarnings() {
+    // A wrapped label's size hint guesses a narrow width (two lines for a short text); each line
+    // is as high as its text wrapped at the width it really has.
+    const QMargins margins = layout()->contentsMargins();
+    const int lineWidth = width() - margins.left() - margins.right();
+    if (lineWidth <= 0)
+        return;
+    for (auto* line : m_warnings->findChildren<ui::TextLabel*>()) {
+        const QRect wrapped = QFontMetrics(line->font()).boundingRect(
+            QRect(0, 0, lineWidth, QWIDGETSIZE_MAX), int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
+        line->setFixedHeight(wrapped.height());
+    }
 }
 
 void ThemeSection::updateShownColors() {

@@ -34,8 +34,12 @@ public:
     // "light.<id>" or "dark.<id>".
     static std::string swatchKey(const ThemePalette& palette, const NamedColor& role);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
+    void fitWarnings();
     void updateMarks();
     void updateShownColors();
 

@@ -458,6 +458,16 @@ TEST_F(Panel, ThemesWarnWhereFillsLookAlike) {
         EXPECT_TRUE(deutan->text().endsWith(QStringLiteral(" look alike with deuteranopia"))) << deutan->text().toStdString();
         EXPECT_TRUE(deutan->text().contains(QStringLiteral("Error")));
         EXPECT_EQ(deutan->textFormat(), Qt::PlainText);
+        auto* row = section->findChild<QWidget*>(QStringLiteral("contrastRow"));
+        EXPECT_EQ(row->height(), row->sizeHint().height()) << "the contrast row is one line, not stretched";
+        // Each line is as high as its text wrapped at its width: nothing cut, no blank line below.
+        for (auto* line : section->findChildren<QLabel*>()) {
+            if (!line->objectName().startsWith(QStringLiteral("lookAlike:")))
+                continue;
+            const QRect wrapped = QFontMetrics(line->font()).boundingRect(
+                QRect(0, 0, line->width(), 10000), int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
+            EXPECT_EQ(line->height(), wrapped.height()) << line->text().toStdString();
+        }
     }
     // A colour vision shown or not, the lines stay the same.
     const QString before = themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text();
