@@ -5,6 +5,7 @@
 #include "color/cssformat.h"
 #include "color/utf8.h"
 #include "model/huewickmodel.h"
+#include "palette/defaultsource.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/palettepersistence.h"
@@ -311,11 +312,11 @@ int saveCommand(const std::vector<std::string>& args) {
         return usageError(a.error);
     if (a.positional.size() > 1)
         return usageError("save takes at most one COLOR");
-    const std::string input = a.positional.empty() ? "#6E56CF" : a.positional[0];
+    const std::string input = a.positional.empty() ? std::string(kDefaultSourceHex) : a.positional[0];
     const auto color = ColorText::read(input);
     if (!color)
         return notAColor(input);
-    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    HuewickModel model(defaultSource(), fileServices());
     model.apply(*color);
     return report(model.saveAndInstallCurrent());
 }
@@ -329,7 +330,7 @@ int listCommand(const std::vector<std::string>& args) {
     const std::string format = a.options.count("format") ? a.options.at("format") : "text";
     if (format != "text" && format != "json")
         return usageError("unknown format '" + printable(format) + "' (use text or json)");
-    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    HuewickModel model(defaultSource(), fileServices());
     if (!model.loadError().isEmpty())
         return reportLoadFailure(model);
     if (format == "json") {
@@ -357,7 +358,7 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
         return usageError(a.error);
     if (a.positional.size() != 1)
         return usageError(name + " needs one ID");
-    HuewickModel model(*RGBAColor::fromHex("#6E56CF"), fileServices());
+    HuewickModel model(defaultSource(), fileServices());
     if (!model.loadError().isEmpty())
         return reportLoadFailure(model);
     const auto id = Uuid::fromString(a.positional[0]);

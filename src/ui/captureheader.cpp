@@ -27,7 +27,7 @@ const QString kSourceID = QStringLiteral("source");
 CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("CaptureHeader"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setContentsMargins(ui::kPanelInset, ui::kPanelInset, ui::kPanelInset, ui::kPanelInset);
     layout->setSpacing(18);
 
     const GeneratedPalette& generated = model->generated();

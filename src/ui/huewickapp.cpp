@@ -1,6 +1,7 @@
 #include "ui/huewickapp.h"
 
 #include "model/huewickmodel.h"
+#include "palette/defaultsource.h"
 #include "platform/colorlistinstaller.h"
 #include "platform/colorpasteboard.h"
 #include "platform/colorsamplerservice.h"
@@ -24,7 +25,6 @@ namespace huewick {
 
 namespace {
 constexpr int kTrayWaitMilliseconds = 10000;
-const char* const kDefaultSource = "#6E56CF";
 // Should a window never report a frame (a desktop that maps it but never exposes it), the saved
 // palettes are read after this long anyway.
 constexpr int kLoadFallbackMilliseconds = 400;
@@ -85,7 +85,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
                                     sampler, /*loadLater=*/true};
-    return new HuewickModel(*RGBAColor::fromHex(kDefaultSource), std::move(services), parent);
+    return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 
 void HuewickApp::start() {

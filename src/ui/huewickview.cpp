@@ -61,7 +61,7 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
 
     auto* pickerRow = new QWidget(this);
     auto* pickerLayout = new QHBoxLayout(pickerRow);
-    pickerLayout->setContentsMargins(18, 10, 18, 10);
+    pickerLayout->setContentsMargins(ui::kPanelInset, 10, ui::kPanelInset, 10);
     m_picker = new WorkspacePicker(pickerRow);
     pickerLayout->addWidget(m_picker);
     layout->addWidget(pickerRow);

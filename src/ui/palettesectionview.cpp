@@ -22,7 +22,7 @@ PaletteSectionView::PaletteSectionView(const PaletteSection& section, HuewickMod
     : QWidget(parent), m_section(section), m_model(model), m_compact(compact) {
     setObjectName(QStringLiteral("section:") + QString::fromStdString(section.id));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 16, 18, 16);
+    layout->setContentsMargins(ui::kPanelInset, 16, ui::kPanelInset, 16);
     layout->setSpacing(12);
 
     auto* heading = new QVBoxLayout;

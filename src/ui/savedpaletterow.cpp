@@ -33,7 +33,7 @@ QString SavedPaletteRow::formattedDate(const Timestamp& time) {
 SavedPaletteRow::SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("SavedPaletteRow"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setContentsMargins(ui::kPanelInset, ui::kPanelInset, ui::kPanelInset, ui::kPanelInset);
     layout->setSpacing(11);
 
     // The top line's children (texts, space, Use, Install, delete) all keep the style's default

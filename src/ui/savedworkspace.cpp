@@ -21,7 +21,6 @@ namespace huewick {
 namespace {
 constexpr int kEmptyMinimumHeight = 390;
 constexpr int kHintWidth = 260;
-constexpr int kDividerInset = 18;
 constexpr int kDivider = 1;
 } // namespace
 
@@ -32,7 +31,7 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstract
     m_empty = new QWidget(viewport());
     m_empty->setObjectName(QStringLiteral("savedEmptyState"));
     auto* layout = new QVBoxLayout(m_empty);
-    layout->setContentsMargins(18, 0, 18, 0);
+    layout->setContentsMargins(ui::kPanelInset, 0, ui::kPanelInset, 0);
     layout->setSpacing(10);
     layout->addStretch(1);
     auto* symbol = new ui::TextLabel(QString(), m_empty);
@@ -223,10 +222,10 @@ void SavedWorkspace::paintEvent(QPaintEvent*) {
     const QColor line = ui::separatorColor(palette());
     const int offset = verticalScrollBar()->value();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int width = viewport()->width() - kDividerInset;
+    const int width = viewport()->width() - ui::kPanelInset;
     const Range range = visibleRange();
     for (int i = range.first; i < range.end; ++i)
-        painter.fillRect(QRect(rtl ? 0 : kDividerInset, i * pitch() + rowHeight() - offset, width, kDivider), line);
+        painter.fillRect(QRect(rtl ? 0 : ui::kPanelInset, i * pitch() + rowHeight() - offset, width, kDivider), line);
 }
 
 void SavedWorkspace::resizeEvent(QResizeEvent* event) {

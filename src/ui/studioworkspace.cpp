@@ -4,6 +4,7 @@
 #include "ui/divider.h"
 #include "ui/palettesectionview.h"
 #include "ui/scrollsetup.h"
+#include "ui/uistyle.h"
 
 #include <QVBoxLayout>
 
@@ -27,11 +28,11 @@ void StudioWorkspace::build() {
     for (const PaletteSection& section : generated.harmonySections) {
         m_sections.push_back(new PaletteSectionView(section, m_model, false, content));
         layout->addWidget(m_sections.back());
-        layout->addWidget(new ui::Divider(18, 18, content));
+        layout->addWidget(new ui::Divider(ui::kPanelInset, ui::kPanelInset, content));
     }
     m_sections.push_back(new PaletteSectionView(generated.monochromatic, m_model, false, content));
     layout->addWidget(m_sections.back());
-    layout->addWidget(new ui::Divider(18, 18, content));
+    layout->addWidget(new ui::Divider(ui::kPanelInset, ui::kPanelInset, content));
     m_sections.push_back(new PaletteSectionView(generated.tonal, m_model, true, content));
     layout->addWidget(m_sections.back());
     setWidget(content);

@@ -23,7 +23,7 @@ ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int
     : QWidget(parent), m_palette(palette), m_model(model), m_columns(columns) {
     setObjectName(palette.appearance == Appearance::light ? QStringLiteral("lightTheme") : QStringLiteral("darkTheme"));
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setContentsMargins(ui::kPanelInset, ui::kPanelInset, ui::kPanelInset, ui::kPanelInset);
     layout->setSpacing(14);
 
     auto* heading = new QVBoxLayout;

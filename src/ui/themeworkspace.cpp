@@ -4,6 +4,7 @@
 #include "ui/divider.h"
 #include "ui/scrollsetup.h"
 #include "ui/themesection.h"
+#include "ui/uistyle.h"
 
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@ ThemeWorkspace::ThemeWorkspace(HuewickModel* model, QWidget* parent) : QScrollAr
     m_light = new ThemeSection(model->generated().lightTheme, model, 5, content);
     m_dark = new ThemeSection(model->generated().darkTheme, model, 5, content);
     layout->addWidget(m_light);
-    layout->addWidget(new ui::Divider(18, 18, content));
+    layout->addWidget(new ui::Divider(ui::kPanelInset, ui::kPanelInset, content));
     layout->addWidget(m_dark);
     setWidget(content);
     connect(model, &HuewickModel::generatedChanged, this, [this] {

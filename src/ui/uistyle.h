@@ -39,6 +39,11 @@ QColor withContrast(const QColor& color, const QColor& against, double ratio, co
 // readableTextColor of a colour, as a QColor.
 QColor readableOn(const RGBAColor& color);
 
+// The panel's inset: the padding on the left and right of the header, picker, sections, rows
+// and footer (and on all sides of the header, theme sections and rows), and the inset of the
+// divider lines.
+inline constexpr int kPanelInset = 18;
+
 // The panel's fixed size.
 inline constexpr int kPanelWidth = 448;
 inline constexpr int kPanelHeight = 680;

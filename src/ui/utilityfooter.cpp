@@ -24,7 +24,7 @@ constexpr int kCustomColors = 16;
 UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("UtilityFooter"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(18, 11, 18, 11);
+    layout->setContentsMargins(ui::kPanelInset, 11, ui::kPanelInset, 11);
     layout->setSpacing(10);
 
     m_status = new ui::StatusLine(this);
