@@ -193,7 +193,9 @@ void HuewickView::refreshTint() {
 
 void HuewickView::fixTabOrder() {
     // Header, picker, the shown workspace's swatches and buttons, then the footer.
-    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton()};
+    // The colour-vision chip, while shown, after the header's buttons.
+    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton(),
+                          m_header->colorVisionChip()};
     for (auto* button : m_picker->buttons())
         chain << button;
     QWidget* current = m_stack->currentWidget();

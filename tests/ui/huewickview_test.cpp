@@ -436,7 +436,13 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     EXPECT_EQ(strip->colors()[0].name().toUpper().toStdString(),
               simulated(m_model->savedPalettes()[0].colors[0].color));
 
-    click(chip);
+    // The chip is a stop of the keyboard order after the header's buttons, and Space turns it off.
+    view()->header()->copyButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("Viewing as deuteranopia"));
+    QTest::keyClick(chip, Qt::Key_Space);
+    spin(10);
     EXPECT_EQ(m_model->colorVision(), ColorVision::normal);
     EXPECT_TRUE(normal->isChecked());
     EXPECT_FALSE(chip->isVisible());
