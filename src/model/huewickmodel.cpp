@@ -246,7 +246,7 @@ void HuewickModel::finishSampling(const SampleResult& result) {
     setSampling(false);
     const bool copyPicked = std::exchange(m_copyPickedColor, false);
     if (result.outcome == SampleOutcome::unavailable) {
-        setStatus(QStringLiteral("Screen sampling is not available on this desktop"));
+        showStatus(QString::fromLatin1(kSamplingUnavailable), QString::fromLatin1(kSamplingRemedy));
         return;
     }
     if (result.outcome != SampleOutcome::picked || !result.color) {

@@ -108,6 +108,11 @@ public:
 
     // The copy mark lasts this long after each copy.
     static constexpr int kCopyMarkMilliseconds = 950;
+    // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
+    static constexpr const char* kSamplingUnavailable = "Screen sampling is not available on this desktop";
+    static constexpr const char* kSamplingRemedy =
+        "Install your desktop's portal backend (xdg-desktop-portal-gnome, xdg-desktop-portal-kde or "
+        "xdg-desktop-portal-wlr), or sample in an X11 session.";
 
 signals:
     void generatedChanged();

@@ -5,6 +5,8 @@
 #include "platform/screenloupe.h"
 
 #include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 #include <QWindow>
 
@@ -25,6 +27,22 @@ ColorSamplerService::~ColorSamplerService() {
 
 void ColorSamplerService::setPortalCallTimeout(int milliseconds) {
     m_portal->setCallTimeout(milliseconds);
+}
+
+bool ColorSamplerService::samplingAvailable(const QDBusConnection& bus) {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return true;
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.portal.Screenshot") << QStringLiteral("version");
+    // The frontend exports Screenshot only when a backend implements it; PickColor came in version 2.
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() >= 2;
 }
 
 QString ColorSamplerService::parentWindowIdentifier() {

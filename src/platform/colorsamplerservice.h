@@ -31,6 +31,11 @@ class ColorSamplerService : public QObject, public ScreenColorSampling {
     // How long the portal's PickColor call may go unanswered before the fallback is used.
     void setPortalCallTimeout(int milliseconds);
 
+    // Whether this desktop can sample the screen at all: on X11 always (our own loupe), elsewhere
+    // when the desktop portal on `bus` offers a colour picker (Screenshot, version 2 or later).
+    // Asks the portal, waiting at most a moment.
+    static bool samplingAvailable(const QDBusConnection& bus = QDBusConnection::sessionBus());
+
     // The portal's parent_window: "x11:<hex id>" of the focused window on X11, else empty.
     static QString parentWindowIdentifier();
 

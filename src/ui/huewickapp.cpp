@@ -192,8 +192,11 @@ void HuewickApp::sampleFromMenu() {
 }
 
 void HuewickApp::sampleToClipboard() {
-    panel();
-    // The picked colour becomes the panel's source and goes to the clipboard; nothing opens.
+    PanelWindow* window = panel();
+    // The picked colour becomes the panel's source and goes to the clipboard; nothing opens, unless
+    // this desktop cannot sample: then the panel shows why and what to install.
+    if (!window->isVisible() && !ColorSamplerService::samplingAvailable())
+        m_showAfterSampling = true;
     m_panelModel->beginSamplingToClipboard();
 }
 

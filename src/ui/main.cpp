@@ -1,4 +1,6 @@
 #include "persistence/xdgbasefolders.h"
+#include "model/huewickmodel.h"
+#include "platform/colorsamplerservice.h"
 #include "platform/desktopwindow.h"
 #include "ui/huewickapp.h"
 #include "ui/instanceguard.h"
@@ -79,11 +81,16 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(huewick::ui::SymbolIcon::appIcon());
 
     const QStringList arguments = QApplication::arguments();
+    huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);
+    // A pick that cannot happen says so where it was asked for; the panel shows it too.
+    const bool cannotSample = options.sample && !huewick::ColorSamplerService::samplingAvailable();
+    if (cannotSample)
+        std::fprintf(stderr, "huewick: %s. %s\n", huewick::HuewickModel::kSamplingUnavailable,
+                     huewick::HuewickModel::kSamplingRemedy);
     huewick::InstanceGuard guard;
     if (guard.claim(arguments, activationToken) == huewick::InstanceGuard::Outcome::forwarded)
-        return 0; // the running Huewick raised its panel
+        return cannotSample ? 1 : 0; // the running Huewick raised its panel
 
-    huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.
     options.openPanel = isatty(STDIN_FILENO) && !options.previewWindow && !options.autostart && !options.sample;
     huewick::HuewickApp shell(options);

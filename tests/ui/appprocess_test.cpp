@@ -1,7 +1,9 @@
 // The huewick program itself, started as a user starts it: on a private X server and session bus
 // where the test plays the desktop.
 #include "../platform/services_testsupport.h"
+#include "ui/instanceguard.h"
 
+#include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -14,15 +16,18 @@ using huewick::test::PrivateDisplay;
 
 namespace {
 
-// huewick started on `display` and `bus`, in a home of its own, with its output kept.
+// huewick started on `display` (offscreen when null: a desktop that is not X11) and `bus`, in a home
+// of its own, with its output kept.
 class RunningApp {
   public:
-    RunningApp(const PrivateDisplay& display, const PrivateBus& bus, const QStringList& arguments) {
+    RunningApp(const PrivateDisplay* display, const PrivateBus& bus, const QStringList& arguments) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.insert(QStringLiteral("DISPLAY"), display.display());
+        environment.remove(QStringLiteral("DISPLAY"));
+        if (display)
+            environment.insert(QStringLiteral("DISPLAY"), display->display());
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
@@ -84,7 +89,7 @@ TEST(AppProcess, AtLoginWaitsForTheStatusNotifierHostBehindTheWatcher) {
     if (!watcher)
         GTEST_SKIP() << why;
 
-    RunningApp app(display, bus, {QStringLiteral("--autostart")});
+    RunningApp app(&display, bus, {QStringLiteral("--autostart")});
     QString registered;
     ASSERT_TRUE(huewick::test::waitUntil([&] {
         registered += PrivateBus::output(watcher);
@@ -132,12 +137,31 @@ TEST(AppProcess, WindowTitlesAreExactlyHuewickPreviewAndHuewick) {
         PrivateBus bus;
         if (!bus.isRunning())
             GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
-        RunningApp app(display, bus, c.arguments);
+        RunningApp app(&display, bus, c.arguments);
         const QString exact = QLatin1Char('^') + c.title + QLatin1Char('$');
         EXPECT_TRUE(huewick::test::waitUntil([&] { return !visibleWindows(display, exact).isEmpty(); }, 20000))
             << c.title.toStdString() << ": no such window";
         EXPECT_EQ(visibleWindows(display, exact).toStdString(), c.title.toStdString());
     }
+}
+
+// Where the desktop has no way to sample (Wayland without a portal that picks colours, here an
+// offscreen desktop with no portal on its bus), "huewick --sample" says so and what to install,
+// and exits 1; the running Huewick shows the same in its panel.
+TEST(AppProcess, SampleWhereNothingCanSampleSaysWhatToInstallAndExitsOne) {
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+    RunningApp first(nullptr, bus, {});
+    ASSERT_TRUE(huewick::test::waitUntil(
+        [&] { return bus.connection().interface()->isServiceRegistered(QString::fromLatin1(huewick::InstanceGuard::kServiceName)).value(); }))
+        << "the first Huewick did not come up: " << first.standardError().toStdString();
+    RunningApp second(nullptr, bus, {QStringLiteral("--sample")});
+    ASSERT_TRUE(second.process().waitForFinished(30000));
+    EXPECT_EQ(second.process().exitCode(), 1);
+    const QString said = second.standardError();
+    EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal"))) << "names no remedy: " << said.toStdString();
 }
 
 } // namespace
