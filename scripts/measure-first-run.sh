@@ -8,8 +8,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 rev=${1:-HEAD}
 work=${2:-$(mktemp -d /var/tmp/huewick-first-run.XXXXXX)}
+mkdir -p "$work"
 root=$work/root
-mmdebstrap --variant=minbase --include=ca-certificates,git,make bookworm "$root" >/dev/null 2>&1
+mmdebstrap --variant=minbase --include=ca-certificates,git,make bookworm "$root" >"$work/mmdebstrap.log" 2>&1
 for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
 mkdir -p "$root/tmp/.X11-unix"; mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 cleanup() {
