@@ -1,9 +1,9 @@
 #include "color/apcacontrast.h"
+#include "fixturerows.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -34,21 +34,15 @@ TEST(ApcaContrast, PublishedReferenceExamples) {
 // tests/data/vision/apca-w3.txt: APCAcontrast of the apca-w3 npm package on the default theme's
 // pairs, pairs near the clamps (tiny differences, near black) and pseudo-random pairs.
 TEST(ApcaContrast, MatchesApcaW3Fixture) {
-    std::ifstream file(HUEWICK_TEST_DATA "/vision/apca-w3.txt");
-    ASSERT_TRUE(file) << "fixture missing";
-    std::string line;
-    int rows = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line.rfind("# ", 0) == 0) // comments; the rows start with a hex colour
-            continue;
+    const auto rows = huewick::testing::fixtureRows("vision/apca-w3.txt");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
+    for (const std::string& line : rows) {
         std::istringstream in(line);
         std::string text, background;
         double lc;
         ASSERT_TRUE(in >> text >> background >> lc) << line;
         EXPECT_NEAR(apcaContrast(hex(text), hex(background)), lc, 1e-9) << line;
-        ++rows;
     }
-    EXPECT_GT(rows, 0);
 }
 
 // Dark on light reads positive, light on dark negative; the same pair swapped changes sign.

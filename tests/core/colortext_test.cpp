@@ -1,10 +1,10 @@
 #include "color/colortext.h"
 #include "color/oklch.h"
+#include "fixturerows.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -55,13 +55,9 @@ std::string unquote(const std::string& json) {
 // from several hundred texts (each form, unit, alpha and `none`, the names, texts outside sRGB
 // mapped by lowering OKLCH chroma), every row confirmed by colorjs.io.
 TEST(ColorText, ReadsWhatCuloriReads) {
-    std::ifstream file(HUEWICK_TEST_DATA "/colortext/culori-colors.tsv");
-    ASSERT_TRUE(file) << "fixture missing";
-    std::string line;
-    int rows = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    const auto rows = huewick::testing::fixtureRows("colortext/culori-colors.tsv");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
+    for (const std::string& line : rows) {
         std::istringstream fields(line);
         std::string quoted, where;
         double expected[4];
@@ -79,9 +75,7 @@ TEST(ColorText, ReadsWhatCuloriReads) {
         const double channels[4] = {got->red, got->green, got->blue, got->alpha};
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(channels[k], expected[k], tolerance) << quoted << " channel " << k << ": " << describe(got);
-        ++rows;
     }
-    EXPECT_GT(rows, 0);
 }
 
 // ---- Worked from CSS Color 4 -------------------------------------------------------------------

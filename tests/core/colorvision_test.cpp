@@ -1,9 +1,9 @@
 #include "color/colorvision.h"
+#include "fixturerows.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -23,13 +23,9 @@ TEST(ColorVision, MatchesCuloriFixture) {
                                                       {"deutan", ColorVision::deuteranopia},
                                                       {"tritan", ColorVision::tritanopia},
                                                       {"achroma", ColorVision::achromatopsia}};
-    std::ifstream file(HUEWICK_TEST_DATA "/vision/machado2009-culori.txt");
-    ASSERT_TRUE(file) << "fixture missing";
-    std::string line;
-    int rows = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+    const auto rows = huewick::testing::fixtureRows("vision/machado2009-culori.txt");
+    ASSERT_FALSE(rows.empty()) << "fixture missing";
+    for (const std::string& line : rows) {
         std::istringstream in(line);
         std::string type, input;
         double severity, r, g, b;
@@ -39,9 +35,7 @@ TEST(ColorVision, MatchesCuloriFixture) {
         EXPECT_NEAR(out.green, g, 1e-9) << line;
         EXPECT_NEAR(out.blue, b, 1e-9) << line;
         EXPECT_EQ(out.hex(), RGBAColor(r, g, b).hex()) << line;
-        ++rows;
     }
-    EXPECT_GT(rows, 0);
 }
 
 // The published matrices' rows each add up to 1 within their six decimals, so a grey keeps its

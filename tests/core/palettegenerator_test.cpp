@@ -1,9 +1,9 @@
 #include "color/oklch.h"
 #include "palette/palettegenerator.h"
+#include "fixturerows.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -228,13 +228,10 @@ TEST(PaletteGenerator, ContrastHoldsOnTheDeliveredBytes) {
 // channels only: wherever they already held on the bytes the palette is unchanged, and wherever
 // they did not, they hold now.
 TEST(PaletteGenerator, ThemesAlreadyHoldingOnBytesAreUnchanged) {
-    std::ifstream file(HUEWICK_TEST_DATA "/palette/exact-channel-themes.txt");
-    ASSERT_TRUE(file) << "missing fixture";
-    std::string line;
+    const auto rows = huewick::testing::fixtureRows("palette/exact-channel-themes.txt");
+    ASSERT_FALSE(rows.empty()) << "missing fixture";
     int unchanged = 0, mended = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line.rfind("# ", 0) == 0) // comments start with "# "
-            continue;
+    for (const std::string& line : rows) {
         std::istringstream fields(line);
         std::string source, role;
         fields >> source;
