@@ -31,6 +31,7 @@ Uuid randomUuid() {
 HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent)
     : QObject(parent), m_persistence(std::move(services.persistence)), m_installer(std::move(services.installer)),
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
+      m_systemColors(std::move(services.systemColors)),
       m_status(QStringLiteral("Click to copy \u00B7 drag to use")) {
     m_generated = m_generator.generate(initialColor);
     if (!services.loadLater)
@@ -75,6 +76,12 @@ void HuewickModel::setSelectedTab(WorkspaceTab tab) {
 }
 
 void HuewickModel::setStatus(const QString& status) { showStatus(status, {}); }
+
+void HuewickModel::openSystemColors() {
+    if (m_systemColors)
+        m_systemColors->open(kListName);
+    setStatus(QStringLiteral("Opened System Colors"));
+}
 
 RGBAColor HuewickModel::shownColor(const RGBAColor& color) const { return simulateColorVision(color, m_colorVision); }
 

@@ -4,6 +4,7 @@
 #include "model/commandoutcome.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
+#include "model/systemcolorsopening.h"
 #include "palette/generatedpalette.h"
 #include "palette/palettegenerator.h"
 #include "palette/savedpalette.h"
@@ -24,7 +25,7 @@ namespace huewick {
 // fail also return it, with whether they succeeded.
 class HuewickModel : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY statusChanged)
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool isSampling READ isSampling NOTIFY isSamplingChanged)
 
 public:
@@ -38,6 +39,8 @@ public:
         // which the app calls once its first frame is on screen, so a large file never delays
         // the panel. Commands that change the saved list read it first if that has not happened.
         bool loadLater = false;
+        // The desktop's colour panel ("Open System Colors"); none in the CLI.
+        std::shared_ptr<SystemColorsOpening> systemColors;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -63,10 +66,8 @@ public:
     // The same list with each colour as shownColor paints it (ids, names and details kept).
     std::vector<NamedColor> shownColors(std::vector<NamedColor> colors) const;
 
-    // Written by the workspace picker and by the footer's "Open System Colors". A status set here
-    // has no detail.
+    // Written by the workspace picker.
     void setSelectedTab(WorkspaceTab tab);
-    void setStatus(const QString& status);
 
     // Written by the footer's "View as" menu and the header's chip. Turning a simulation on says
     // so once in the status ("Viewing as deuteranopia · copies keep the true colors"); turning it
@@ -106,6 +107,10 @@ public:
     // A sampling whose picked colour also goes to the clipboard (the pick-and-copy shortcut).
     void beginSamplingToClipboard();
 
+    // Brings the desktop's colour panel to the front with the installed Huewick list's colours;
+    // status "Opened System Colors".
+    void openSystemColors();
+
     // The copy mark lasts this long after each copy.
     static constexpr int kCopyMarkMilliseconds = 950;
     // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
@@ -124,6 +129,8 @@ signals:
     void colorVisionChanged();
 
 private:
+    // A status without detail.
+    void setStatus(const QString& status);
     void showStatus(const QString& status, const QString& detail);
     void setGenerated(GeneratedPalette palette);
     void setSavedPalettes(std::vector<SavedPalette> palettes);
@@ -139,6 +146,7 @@ private:
     std::shared_ptr<ColorListInstalling> m_installer;
     std::shared_ptr<PasteboardWriting> m_pasteboard;
     std::shared_ptr<ScreenColorSampling> m_sampler;
+    std::shared_ptr<SystemColorsOpening> m_systemColors;
 
     GeneratedPalette m_generated;
     std::vector<SavedPalette> m_savedPalettes;

@@ -8,6 +8,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/loupeoverlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/screenloupe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorsamplerservice.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/systemcolorsdialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp

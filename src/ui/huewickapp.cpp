@@ -5,6 +5,7 @@
 #include "platform/colorlistinstaller.h"
 #include "platform/colorpasteboard.h"
 #include "platform/colorsamplerservice.h"
+#include "platform/systemcolorsdialog.h"
 #include "platform/desktoptrayhostprobe.h"
 #include "platform/trayhostwait.h"
 #include "ui/panelwindow.h"
@@ -84,7 +85,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
     auto sampler = std::make_shared<ColorSamplerService>();
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
-                                    sampler, /*loadLater=*/true};
+                                    sampler, /*loadLater=*/true, std::make_shared<SystemColorsDialog>()};
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

@@ -1,25 +1,17 @@
 #include "ui/utilityfooter.h"
 
 #include "model/huewickmodel.h"
-#include "platform/colorlist.h"
-#include "platform/qcolorconversion.h"
 #include "ui/panelbutton.h"
 #include "ui/statusline.h"
 #include "ui/symbolicon.h"
 #include "ui/uistyle.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPointer>
 #include <QTextDocument>
 
 namespace huewick {
-
-namespace {
-constexpr int kCustomColors = 16;
-}
 
 UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("UtilityFooter"));
@@ -80,7 +72,7 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     layout->addWidget(m_menuButton);
 
     connect(m_save, &QPushButton::clicked, model, &HuewickModel::saveAndInstallCurrent);
-    connect(open, &QAction::triggered, this, [model] { openSystemColors(model); });
+    connect(open, &QAction::triggered, model, &HuewickModel::openSystemColors);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(model, &HuewickModel::statusChanged, this, &UtilityFooter::refreshStatus);
     refreshStatus();
@@ -98,29 +90,5 @@ void UtilityFooter::refreshStatus() {
 }
 
 void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }
-
-void UtilityFooter::openSystemColors(HuewickModel* model) {
-    // One dialog for the process, created the first time it is asked for and kept.
-    static QPointer<QColorDialog> dialog;
-    if (!dialog) {
-        dialog = new QColorDialog;
-        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-        dialog->setWindowTitle(QStringLiteral("System Colors"));
-        dialog->setOption(QColorDialog::ShowAlphaChannel, true);
-        dialog->setOption(QColorDialog::NoButtons, true);
-    }
-    if (auto list = ColorList::readFile(ColorList(QStringLiteral("Huewick")).defaultFilePath())) {
-        int index = 0;
-        for (const ColorList::Entry& entry : list->entries()) {
-            if (index >= std::min(kCustomColors, QColorDialog::customCount()))
-                break;
-            QColorDialog::setCustomColor(index++, toQColor(entry.color));
-        }
-    }
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
-    model->setStatus(QStringLiteral("Opened System Colors"));
-}
 
 } // namespace huewick

@@ -28,10 +28,6 @@ public:
 
     void setTint(const QColor& fill, const QColor& text);
 
-    // Opens the desktop's colour dialog (one at a time, not modal) with the first 16 colours of
-    // the installed Huewick list as its custom colours, and reports it in the status line.
-    static void openSystemColors(HuewickModel* model);
-
 private:
     void refreshStatus();
 

@@ -403,10 +403,30 @@ TEST_F(Model, SignalsFireOncePerActualChange) {
     QObject::connect(m.get(), &HuewickModel::selectedTabChanged, [&] { ++tab; });
     m->setSelectedTab(WorkspaceTab::studio);
     m->setSelectedTab(WorkspaceTab::themes);
-    m->setStatus("x");
-    m->setStatus("x");
+    m->openSystemColors();
+    m->openSystemColors();
     EXPECT_EQ(tab, 1);
     EXPECT_EQ(status, 1);
+}
+
+// "Open System Colors" hands the installed list's name to the desktop's colour panel and says so;
+// without a panel (the CLI) it only says so.
+TEST_F(Model, OpenSystemColorsOpensTheDesktopsPanelWithOurList) {
+    struct FakeSystemColors : SystemColorsOpening {
+        std::vector<QString> opened;
+        void open(const QString& listName) override { opened.push_back(listName); }
+    };
+    auto panel = std::make_shared<FakeSystemColors>();
+    HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
+    services.systemColors = panel;
+    HuewickModel withPanel(*RGBAColor::fromHex("#6E56CF"), std::move(services));
+    withPanel.openSystemColors();
+    EXPECT_EQ(panel->opened, std::vector<QString>{QStringLiteral("Huewick")});
+    EXPECT_EQ(withPanel.status(), QStringLiteral("Opened System Colors"));
+
+    auto without = make();
+    without->openSystemColors();
+    EXPECT_EQ(without->status(), QStringLiteral("Opened System Colors"));
 }
 
 // The colour vision changes what is painted only: copies carry the true colour, and the status

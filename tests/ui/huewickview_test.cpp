@@ -102,12 +102,13 @@ TEST_F(Panel, Is448By680OnEveryTabWhateverItHolds) {
         pick(tab);
         EXPECT_EQ(view()->size(), QSize(448, 680)) << tab;
     }
-    m_model->setStatus(QString(400, QLatin1Char('x')) + QStringLiteral(" install failed"));
+    m_installer->failure = QString(400, QLatin1Char('x'));
+    m_model->saveAndInstallCurrent();
     spin(10);
     EXPECT_EQ(view()->size(), QSize(448, 680));
     auto* status = find<QLabel>(view(), QStringLiteral("statusLine"));
     EXPECT_EQ(status->height(), QFontMetrics(status->font()).height()) << "a long status stays one line";
-    EXPECT_EQ(status->text().size(), 415) << "the full text is kept for screen readers";
+    EXPECT_EQ(status->text().size(), 427) << "the full text is kept for screen readers";
 }
 
 TEST_F(Panel, HeaderShowsTheSourceAndItsButtons) {
@@ -352,15 +353,7 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     EXPECT_EQ(texts, (QStringList{"Open System Colors", "View as", "-", "Quit Huewick"}));
     footer->menu()->actions().front()->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Opened System Colors"));
-    const auto dialogs = [] {
-        int count = 0;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            count += widget->inherits("QColorDialog") && widget->isVisible();
-        return count;
-    };
-    EXPECT_EQ(dialogs(), 1);
-    footer->menu()->actions().front()->trigger();
-    EXPECT_EQ(dialogs(), 1) << "one dialog at a time";
+    EXPECT_EQ(m_systemColors->opened, QStringList{QStringLiteral("Huewick")}) << "the desktop's panel, with our list";
 }
 
 // With a simulation on, swatches, theme previews and saved strips paint the simulated colours,
@@ -688,8 +681,9 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
         QFont desktop = original;
         desktop.setPointSizeF(points);
         QApplication::setFont(desktop);
-        m_model->setStatus(QStringLiteral("Saved, but install failed: Could not create folder "
-                                          "/home/someone/.local/share/Huewick/palettes: Permission denied"));
+        m_installer->failure = QStringLiteral("Could not create folder "
+                                              "/home/someone/.local/share/Huewick/palettes: Permission denied");
+        m_model->saveAndInstallCurrent();
         spin(10);
         auto* save = find<ui::PanelButton>(view(), QStringLiteral("saveButton"));
         auto* sample = find<ui::PanelButton>(view(), QStringLiteral("sampleButton"));
@@ -710,10 +704,11 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
 // show it literally, never as markup.
 TEST_F(Panel, StatusShowsMarkupAsPlainText) {
     auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
-    for (const QString& status : {QStringLiteral("Loaded <b>Bold</b> & <i>co</i>"),
-                                  QStringLiteral("Deleted <img src=\"x\"> &amp; more"),
-                                  QStringLiteral("Click to copy \u00B7 drag to use")}) {
-        m_model->setStatus(status);
+    EXPECT_EQ(line->text(), QStringLiteral("Click to copy \u00B7 drag to use"));
+    for (const QString& name : {QStringLiteral("<b>Bold</b> & <i>co</i>"), QStringLiteral("<img src=\"x\"> &amp; more"),
+                                QStringLiteral("Plain \u00B7 name")}) {
+        useNamed(*m_model, name);
+        const QString status = QStringLiteral("Loaded ") + name;
         EXPECT_EQ(line->text(), status);
         EXPECT_EQ(line->textFormat(), Qt::PlainText);
         // What a tooltip shows: rich text when Qt takes it for markup, else the string itself.
@@ -745,7 +740,7 @@ TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("Saved palettes could not be loaded\n") + why);
     EXPECT_EQ(line->accessibleDescription(), QStringLiteral("Saved palettes could not be loaded\n") + why);
 
-    m_model->setStatus(QStringLiteral("Opened System Colors")); // a later status has no detail
+    m_model->openSystemColors(); // a later status has no detail
     EXPECT_EQ(line->accessibleDescription(), QStringLiteral("Opened System Colors"));
     shown.setHtml(line->toolTip());
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("Opened System Colors"));
@@ -981,9 +976,10 @@ TEST_F(Panel, WorkspacesStartAtTheTopAfterASwitchOrANewPalette) {
 // line, shows the whole text wrapped and selectable, with a Copy action; screen readers get
 // "Status" with the plain text as its description.
 TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
-    const QString error = QStringLiteral("Save failed: Could not create folder "
-                                         "/home/someone/.local/share/Huewick: Permission denied <b>x</b>");
-    m_model->setStatus(error);
+    m_installer->failure = QStringLiteral("Could not create folder "
+                                          "/home/someone/.local/share/Huewick/palettes: Permission denied <b>x</b>");
+    m_model->saveAndInstallCurrent();
+    const QString error = QStringLiteral("Saved, but install failed: ") + m_installer->failure;
     auto* line = view()->footer()->statusLine();
     EXPECT_LT(line->width(), QFontMetrics(line->font()).horizontalAdvance(error)) << "the line is cut";
     EXPECT_EQ(line->accessibleName(), QStringLiteral("Status"));

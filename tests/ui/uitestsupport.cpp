@@ -26,7 +26,15 @@ QString PanelTest::palettePath() const { return m_home.path() + "/data/Huewick/s
 std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
     return std::make_unique<HuewickModel>(
         *RGBAColor::fromHex(hex),
-        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler});
+        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler,
+                               /*loadLater=*/false, m_systemColors});
+}
+
+void PanelTest::useNamed(HuewickModel& model, const QString& name) {
+    SavedPalette palette;
+    palette.name = name.toStdString();
+    palette.source = model.generated().source;
+    model.use(palette);
 }
 
 void PanelTest::writeSavedPalettes(int count) {

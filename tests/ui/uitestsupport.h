@@ -2,6 +2,7 @@
 
 #include "model/huewickmodel.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -24,8 +25,11 @@ struct FakePasteboard : PasteboardWriting {
 
 struct FakeInstaller : ColorListInstalling {
     int installs = 0;
+    QString failure; // when set, every install fails with this message
     InstallOutcome install(const QString&, const std::vector<NamedColor>&) override {
         ++installs;
+        if (!failure.isEmpty())
+            return {std::nullopt, failure};
         return {QStringLiteral("/tmp/Huewick/palettes/Huewick.gpl"), {}};
     }
 };
@@ -33,6 +37,11 @@ struct FakeInstaller : ColorListInstalling {
 struct FakeSampler : ScreenColorSampling {
     std::vector<std::function<void(SampleResult)>> pending;
     void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
+};
+
+struct FakeSystemColors : SystemColorsOpening {
+    QStringList opened;
+    void open(const QString& listName) override { opened << listName; }
 };
 
 // A model on a saved-palette file in a temporary home, with fake services.
@@ -43,6 +52,8 @@ protected:
 
     QString palettePath() const;
     std::unique_ptr<HuewickModel> makeModel(const char* hex = "#6E56CF");
+    // Uses a saved palette of that name: the status reads "Loaded <name>".
+    static void useNamed(HuewickModel& model, const QString& name);
     // Writes `count` saved palettes named "Palette 0" … to the saved-palette file.
     void writeSavedPalettes(int count);
 
@@ -50,6 +61,7 @@ protected:
     std::shared_ptr<FakePasteboard> m_pasteboard = std::make_shared<FakePasteboard>();
     std::shared_ptr<FakeInstaller> m_installer = std::make_shared<FakeInstaller>();
     std::shared_ptr<FakeSampler> m_sampler = std::make_shared<FakeSampler>();
+    std::shared_ptr<FakeSystemColors> m_systemColors = std::make_shared<FakeSystemColors>();
 };
 
 // Shows a top-level widget and waits until it is exposed and laid out.
