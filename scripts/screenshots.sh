@@ -6,14 +6,16 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=${1:-$here/build-ui/src/ui/huewick}
 out=$here/docs/screenshots
-display=:98
 mkdir -p "$out"
 tmp=$(mktemp -d)
+app_pid=
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
 
-Xvfb $display -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "$tmp/display") QT_QPA_PLATFORM=xcb
 export HOME=$tmp XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
