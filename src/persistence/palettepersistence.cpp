@@ -29,9 +29,6 @@
 namespace huewick {
 namespace {
 
-// How long a writer waits for others to finish their saves.
-constexpr int kLockTimeoutMs = 20000;
-
 // The most of the saved-palette file that is read: about 80,000 saved palettes of 12.5 KB, far
 // beyond any real list and well inside a desktop's memory. A larger file is left as it is.
 constexpr qint64 kMaxSavedFileBytes = qint64(1) << 30;
@@ -152,9 +149,10 @@ void removeLeftoverTemporaries(const QString& path) {
     }
 }
 
-// Takes the lock beside the file. Writers that wait all retry at random short intervals, so that
-// twenty at once take turns instead of retrying in step.
-QString takeLock(SaveLock& lock, const QString& path) {
+// Takes the lock beside the file, waiting up to `timeoutMs` for another writer (0: one try).
+// Writers that wait all retry at random short intervals, so that twenty at once take turns
+// instead of retrying in step.
+SaveLock::Attempt takeLock(SaveLock& lock, int timeoutMs) {
     QElapsedTimer waited;
     waited.start();
     std::minstd_rand random(static_cast<unsigned>(QCoreApplication::applicationPid()) ^
@@ -162,14 +160,8 @@ QString takeLock(SaveLock& lock, const QString& path) {
     std::uniform_int_distribution<int> pause(2, 25);
     for (;;) {
         const SaveLock::Attempt attempt = lock.tryTake();
-        if (attempt.state == SaveLock::State::taken)
-            return {};
-        if (attempt.state == SaveLock::State::failed)
-            return attempt.error;
-        if (waited.elapsed() > kLockTimeoutMs)
-            return attempt.holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
-                                            .arg(QString::number(attempt.holder), path)
-                                      : QStringLiteral("Another program is still saving %1; try again").arg(path);
+        if (attempt.state != SaveLock::State::busy || waited.elapsed() >= timeoutMs)
+            return attempt;
         QThread::msleep(static_cast<unsigned long>(pause(random)));
     }
 }
@@ -203,7 +195,14 @@ QString moveAside(const QString& path) {
 
 } // namespace
 
-PalettePersistence::PalettePersistence(QString path) : m_path(std::move(path)) {}
+PalettePersistence::PalettePersistence(QString path, int lockTimeoutMs)
+    : m_path(std::move(path)), m_lockTimeoutMs(lockTimeoutMs) {}
+
+QString PalettePersistence::stillSavingMessage(qint64 holder) const {
+    return holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
+                            .arg(QString::number(holder), m_path)
+                      : QStringLiteral("Another program is still saving %1; try again").arg(m_path);
+}
 
 QString PalettePersistence::defaultURL() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -232,7 +231,8 @@ PalettePersistence::LoadResult PalettePersistence::load() const {
 }
 
 PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<SavedPalette>& knownList,
-                                                            const Snapshot& known, const Change& change) const {
+                                                            const Snapshot& known, const Change& change,
+                                                            LockWait wait) const {
     UpdateResult result;
     const QString folder = folderOf(m_path);
     if (QString error = createFolder(folder); !error.isEmpty()) {
@@ -241,8 +241,18 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
     }
 
     SaveLock lock(SaveLock::pathFor(m_path));
-    if (QString error = takeLock(lock, m_path); !error.isEmpty()) {
-        result.error = error;
+    const SaveLock::Attempt locked = takeLock(lock, wait == LockWait::once ? 0 : m_lockTimeoutMs);
+    if (locked.state == SaveLock::State::failed) {
+        result.error = locked.error;
+        return result;
+    }
+    if (locked.state == SaveLock::State::busy) {
+        if (wait == LockWait::once) {
+            result.busy = true;
+            result.busyHolder = locked.holder;
+        } else {
+            result.error = stillSavingMessage(locked.holder);
+        }
         return result;
     }
     removeLeftoverTemporaries(m_path);

@@ -35,16 +35,32 @@ public:
         std::optional<std::vector<SavedPalette>> palettes; // the list now on disk; absent on failure
         QString error;
         Snapshot snapshot;
+        // LockWait::once only: another writer holds the lock, nothing was done (no error text),
+        // and this is the process it names (0 when it names none).
+        bool busy = false;
+        qint64 busyHolder = 0;
     };
 
     using Change = std::function<void(std::vector<SavedPalette>&)>;
 
-    explicit PalettePersistence(QString path = defaultURL());
+    // How long a writer waits for others to finish their saves, unless told otherwise.
+    static constexpr int kDefaultLockTimeoutMs = 20000;
+
+    explicit PalettePersistence(QString path = defaultURL(), int lockTimeoutMs = kDefaultLockTimeoutMs);
 
     // $XDG_DATA_HOME (default ~/.local/share) + "/Huewick/saved-palettes.json". Creates nothing.
     static QString defaultURL();
 
     const QString& url() const { return m_path; }
+    int lockTimeoutMs() const { return m_lockTimeoutMs; }
+
+    // What an update that gave up waiting says: "Another program (process N) is still saving
+    // <path>; try again" (without "(process N)" when the lock names none).
+    QString stillSavingMessage(qint64 holder) const;
+
+    // Whether an update waits for a busy lock (up to lockTimeoutMs(), in place) or tries once and
+    // reports it busy, for a caller that must not block (the panel retries from its event loop).
+    enum class LockWait { upToTimeout, once };
 
     // The list in file order; an empty list when there is no file. Never changes the file.
     LoadResult load() const;
@@ -54,11 +70,12 @@ public:
     // that was already unreadable when the caller loaded it (and is unchanged) is first moved
     // aside as saved-palettes.json.unreadable-<UTC time>; one that became unreadable since makes
     // the update fail and stays untouched.
-    UpdateResult update(const std::vector<SavedPalette>& knownList, const Snapshot& known,
-                        const Change& change) const;
+    UpdateResult update(const std::vector<SavedPalette>& knownList, const Snapshot& known, const Change& change,
+                        LockWait wait = LockWait::upToTimeout) const;
 
 private:
     QString m_path;
+    int m_lockTimeoutMs;
 };
 
 } // namespace huewick

@@ -92,7 +92,7 @@ bool isStale(const LockInfo& info, int fd) {
     const qint64 modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     const qint64 age = QDateTime::currentMSecsSinceEpoch() - modified;
     if (info.pid == 0)
-        return age > kUnnamedLockMs;
+        return age > kUnnamedLockMs || std::abs(age) > kStaleLockMs;
     bool sameMachine = info.host.isEmpty() || info.host == QSysInfo::machineHostName().toUtf8();
     if (!info.machineId.isEmpty() && !QSysInfo::machineUniqueId().isEmpty())
         sameMachine = info.machineId == QSysInfo::machineUniqueId();

@@ -1,14 +1,18 @@
 #include "persistence/jsoncodec.h"
 #include "persistence/palettepersistence.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -292,6 +296,97 @@ TEST_F(Store, AFileOverTheReadLimitIsRefusedAndNeverMovedAsideOrRewritten) {
     }
     expectRefused(path() + " is larger than 1 GiB");
     EXPECT_EQ(QFileInfo(path()).size(), size);
+}
+
+// A lock file as another writer leaves it: its lines, its age, and whether that writer is still
+// at work (holding the file's system lock, as a live writer does while it writes its id).
+struct LockFixture {
+    const char* what;
+    std::function<QByteArray()> contents;
+    int ageSeconds;
+    bool heldByALiveWriter;
+    bool taken;          // the save takes the lock over at once
+    bool namesTheHolder; // the message names the process in the lock
+};
+
+// A process number that no process has: a child that has already exited.
+qint64 deadProcess() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+QByteArray thisProgram() {
+    return QFileInfo(QFile::decodeName(QFile::symLinkTarget("/proc/self/exe").toUtf8())).fileName().toUtf8();
+}
+
+QByteArray lockLines(qint64 pid, const QByteArray& program, const QByteArray& host, const QByteArray& machine) {
+    return QByteArray::number(pid) + '\n' + program + '\n' + host + '\n' + machine + '\n' + QSysInfo::bootUniqueId() +
+           '\n';
+}
+
+const std::vector<LockFixture> lockFixtures = {
+    {"a lock naming a process that is gone",
+     [] { return lockLines(deadProcess(), thisProgram(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId()); },
+     0, false, true, false},
+    {"an empty lock older than a second", [] { return QByteArray(); }, 5, false, true, false},
+    {"an empty lock whose writer is still writing it", [] { return QByteArray(); }, 5, true, false, false},
+    {"a lock of a process that runs",
+     [] { return lockLines(::getpid(), thisProgram(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId()); },
+     0, false, false, true},
+    {"a lock of another host", [] { return lockLines(deadProcess(), "huewick", "elsewhere", "0123456789abcdef"); }, 0,
+     false, false, true},
+    {"a lock older than 30 seconds, whatever it says",
+     [] { return lockLines(::getpid(), thisProgram(), "elsewhere", "0123456789abcdef"); }, 40, false, true, false},
+};
+
+TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
+    // A store that gives up waiting at once: what is not taken over fails on the first try.
+    PalettePersistence impatient(path(), 0);
+    for (const LockFixture& f : lockFixtures) {
+        SCOPED_TRACE(f.what);
+        QDir(dir.path()).removeRecursively();
+        ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
+        const QString lock = path() + ".lock";
+        const QByteArray contents = f.contents();
+        writeFile(lock, contents);
+        QFile held(lock);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        if (f.heldByALiveWriter)
+            ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        if (f.ageSeconds > 0) {
+            const QDateTime then = QDateTime::currentDateTime().addSecs(-f.ageSeconds);
+            QFile touched(lock);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(touched.setFileTime(then, QFileDevice::FileModificationTime));
+        }
+
+        const auto result = impatient.update({palette(1)}, impatient.load().snapshot,
+                                             [](auto& l) { l.insert(l.begin(), palette(2)); });
+        if (f.taken) {
+            ASSERT_TRUE(result.palettes) << result.error.toStdString();
+            EXPECT_EQ(names(*impatient.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+            EXPECT_FALSE(QFileInfo::exists(lock)); // released after the save
+        } else {
+            EXPECT_FALSE(result.palettes);
+            const qint64 holder = contents.split('\n').front().toLongLong();
+            EXPECT_EQ(result.error, (f.namesTheHolder ? "Another program (process " + QString::number(holder) + ")"
+                                                       : QString("Another program")) +
+                                        " is still saving " + path() + "; try again");
+            EXPECT_EQ(names(*impatient.load().palettes), std::vector<std::string>{"P1"});
+            EXPECT_EQ(readAll(lock), contents); // another writer's lock stays as it was
+            // Tried once, the store says it is busy and who holds it, and does nothing else.
+            const auto once = impatient.update({palette(1)}, impatient.load().snapshot, [](auto&) {},
+                                               PalettePersistence::LockWait::once);
+            EXPECT_TRUE(once.busy);
+            EXPECT_TRUE(once.error.isEmpty());
+            EXPECT_EQ(once.busyHolder, f.namesTheHolder ? holder : 0);
+        }
+        held.close();
+        QFile::remove(lock);
+    }
 }
 
 TEST(StoreLocation, DefaultFollowsXdgDataHome) {
