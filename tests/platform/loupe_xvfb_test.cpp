@@ -69,6 +69,21 @@ class LoupeFixture : public ::testing::Test {
         ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
                          .isEmpty());
+        // Mapped is not yet painted: wait until the screen shows the image, or the loupe grabs black.
+        const QColor first = QImage(image).pixelColor(1, 1);
+        ASSERT_TRUE(huewick::test::waitUntil([&] { return rootPixel(QPoint(1, 1)) == first; }))
+            << "the fixture image never showed";
+    }
+
+    // The colour of one pixel of the screen, as ImageMagick's import reads it.
+    QColor rootPixel(QPoint at) {
+        QProcess import;
+        import.setProcessEnvironment(m_environment);
+        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                                                QStringLiteral("1x1+%1+%2").arg(at.x()).arg(at.y()),
+                                                QStringLiteral("ppm:-")});
+        import.waitForFinished(10000);
+        return QImage::fromData(import.readAllStandardOutput(), "PPM").pixelColor(0, 0);
     }
 
     // Runs the sampler (at Qt's scale factor `scale`), plays `input` once the loupe shows, and
@@ -93,7 +108,7 @@ class LoupeFixture : public ::testing::Test {
     PrivateBus m_bus; // no portal on it: the sampler must fall back to the loupe
     std::unique_ptr<huewick::test::PrivateDisplay> m_x;
     std::unique_ptr<QProcess> m_image, m_sampler;
-    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment m_environment = huewick::test::desktoplessEnvironment();
     QString m_xdotool;
 };
 

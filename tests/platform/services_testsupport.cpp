@@ -34,6 +34,16 @@ bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {
     return ready();
 }
 
+QProcessEnvironment desktoplessEnvironment() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
+                             "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION", "DESKTOP_STARTUP_ID",
+                             "XDG_ACTIVATION_TOKEN", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
 std::optional<QString> dbusPython() {
     const QString python = QStringLiteral("/usr/bin/python3");
     if (!QFileInfo(python).isExecutable())

@@ -23,6 +23,11 @@ QApplication& app();
 // Runs the event loop until `ready` holds or `timeoutMs` has passed; returns `ready()`.
 bool waitUntil(const std::function<bool()>& ready, int timeoutMs = 15000);
 
+// The environment for a Qt program a test starts on a desktop of its own: this process's, without
+// what the user's desktop adds that changes how Qt behaves (a platform theme such as KDE's or
+// qt6ct, scaling, the desktop's name, a display or bus the test did not start).
+QProcessEnvironment desktoplessEnvironment();
+
 // /usr/bin/python3 when it can import dbus and gi (python3-dbus, python3-gi), else absent.
 std::optional<QString> dbusPython();
 

@@ -21,9 +21,7 @@ namespace {
 class RunningApp {
   public:
     RunningApp(const PrivateDisplay* display, const PrivateBus& bus, const QStringList& arguments) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("DISPLAY"));
+        QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
         if (display)
             environment.insert(QStringLiteral("DISPLAY"), display->display());
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
@@ -103,9 +101,8 @@ TEST(AppProcess, AtLoginWaitsForTheStatusNotifierHostBehindTheWatcher) {
 TEST(AppProcess, WithoutADisplaySaysSoAndExitsTwo) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
+    QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
     QProcess app;

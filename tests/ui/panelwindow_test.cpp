@@ -1,4 +1,6 @@
 #include "uitestsupport.h"
+
+#include "../platform/services_testsupport.h"
 #include "testnames.h"
 
 #include "ui/huewickapp.h"
@@ -146,8 +148,9 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
                              .toUtf8());
             config.close();
             QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
             environment.insert(QStringLiteral("HUEWICK_TEST_LOW_SCREEN"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("HUEWICK_TEST_OWN_SCALE"), QStringLiteral("1"));
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                                QStringLiteral("offscreen:configfile=") + config.fileName());
             environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));

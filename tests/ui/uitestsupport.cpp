@@ -85,6 +85,14 @@ QWidget* findByAccessibleName(const QWidget* root, const QString& name) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // also when the build lists the tests
+    // The panel is measured at its own sizes, whatever scale or theme the desktop running the tests
+    // has; a child run that a test started with a scale of its own keeps that.
+    if (!qEnvironmentVariableIsSet("HUEWICK_TEST_OWN_SCALE")) {
+        for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
+                                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+                                 "QT_FONT_DPI"})
+            qunsetenv(name);
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
