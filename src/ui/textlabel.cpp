@@ -117,7 +117,14 @@ void TextLabel::paintEvent(QPaintEvent*) {
     painter.setPen(color);
     painter.setFont(font());
     if (wordWrap()) {
-        painter.drawText(area, int(alignment()) | Qt::TextWordWrap, text());
+        // As many lines as the label's width needs, balanced, so no word is left alone at the end.
+        QRect box = area;
+        box.setWidth(int(std::ceil(balancedWrapWidth(font(), text(), area.width()))));
+        if (alignment() & Qt::AlignHCenter)
+            box.moveLeft(area.left() + (area.width() - box.width()) / 2);
+        else if (alignment() & Qt::AlignRight)
+            box.moveRight(area.right());
+        painter.drawText(box, int(alignment()) | Qt::TextWordWrap, text());
         return;
     }
     paintLine(painter, area);

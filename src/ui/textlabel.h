@@ -8,9 +8,10 @@ class QVariantAnimation;
 
 namespace huewick::ui {
 
-// A plain-text label in one of the text levels, cut to one line with an ellipsis (or wrapped and
-// centred when word wrap is on). It keeps the full text, so screen readers read all of it, and
-// takes its colour from the current palette at paint time, so it follows light and dark desktops.
+// A plain-text label in one of the text levels, cut to one line with an ellipsis (or, when word
+// wrap is on, wrapped in balanced lines). It keeps the full text, so screen readers read all of
+// it, and takes its colour from the current palette at paint time, so it follows light and dark
+// desktops.
 // An optional symbol is drawn before the text.
 class TextLabel : public QLabel {
     Q_OBJECT
