@@ -46,8 +46,9 @@ class LoupeFixture : public ::testing::Test {
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    // Starts the X server with `image` on it (skips the test when the tools are missing).
-    void showImage(const QString& image) {
+    // Starts the X server with `image` on it (skips the test when the tools are missing); with
+    // `monitors` (xrandr --setmonitor arguments), its one screen is split into those.
+    void showImage(const QString& image, const std::vector<QStringList>& monitors = {}) {
         m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
         const QString display = QStandardPaths::findExecutable(QStringLiteral("display"));
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || m_xdotool.isEmpty() ||
@@ -56,9 +57,19 @@ class LoupeFixture : public ::testing::Test {
                 << "needs Xvfb, xdotool and ImageMagick's display (Debian packages xvfb, xdotool, imagemagick)";
         if (!m_bus.isRunning())
             GTEST_SKIP() << "no private D-Bus: " << m_bus.error().toStdString();
-        m_x = std::make_unique<huewick::test::PrivateDisplay>();
+        const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
+        if (!monitors.empty() && xrandr.isEmpty())
+            GTEST_SKIP() << "needs xrandr (Debian package x11-xserver-utils)";
+        m_x = std::make_unique<huewick::test::PrivateDisplay>(QStringLiteral("1600x480x24"));
         ASSERT_TRUE(m_x->isRunning()) << m_x->error().toStdString();
         m_environment.insert(QStringLiteral("DISPLAY"), m_x->display());
+        for (const QStringList& monitor : monitors) {
+            QProcess setMonitor;
+            setMonitor.setProcessEnvironment(m_environment);
+            setMonitor.start(xrandr, QStringList{QStringLiteral("--setmonitor")} + monitor);
+            ASSERT_TRUE(setMonitor.waitForFinished(10000) && setMonitor.exitCode() == 0)
+                << "xrandr --setmonitor " << monitor.join(' ').toStdString();
+        }
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_image = std::make_unique<QProcess>();
@@ -88,9 +99,12 @@ class LoupeFixture : public ::testing::Test {
 
     // Runs the sampler (at Qt's scale factor `scale`), plays `input` once the loupe shows, and
     // returns what the sampler printed.
-    std::string sample(const std::vector<QStringList>& input, const QString& scale = QStringLiteral("1")) {
+    std::string sample(const std::vector<QStringList>& input, const QString& scale = QStringLiteral("1"),
+                       const QString& screenScales = {}) {
         QProcessEnvironment environment = m_environment;
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        if (!screenScales.isEmpty())
+            environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), screenScales);
         m_sampler = std::make_unique<QProcess>();
         m_sampler->setProcessEnvironment(environment);
         m_sampler->start(QStringLiteral(HUEWICK_SAMPLER_MANUAL), {});
@@ -125,38 +139,61 @@ TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
 // Every pixel of this pattern differs from all its neighbours, and its colour says where it is.
 QColor patternColor(int x, int y) { return QColor(x % 256, y % 256, 0x40 + 16 * (x / 256) + y / 256); }
 
+// Writes the pattern, `size` large, into `dir`; returns its path.
+QString writePattern(const QTemporaryDir& dir, QSize size) {
+    QImage pattern(size, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixelColor(x, y, patternColor(x, y));
+    const QString path = dir.filePath(QStringLiteral("pattern.png"));
+    return pattern.save(path) ? path : QString();
+}
+
+std::string picked(QPoint device) {
+    return "picked " + patternColor(device.x(), device.y()).name(QColor::HexRgb).toUpper().toStdString();
+}
+
+QStringList clickAt(QPoint device) {
+    return {QStringLiteral("mousemove"), QString::number(device.x()), QString::number(device.y()),
+            QStringLiteral("click"), QStringLiteral("1")};
+}
+
 class LoupeAtScale : public LoupeFixture, public ::testing::WithParamInterface<const char*> {};
 
 // The pick is the device pixel under the pointer's hot spot at every scale, also at odd device
 // coordinates that no whole logical pixel lands on.
 TEST_P(LoupeAtScale, PicksTheDevicePixelUnderThePointer) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QImage pattern(400, 400, QImage::Format_RGB32);
-    for (int y = 0; y < pattern.height(); ++y)
-        for (int x = 0; x < pattern.width(); ++x)
-            pattern.setPixelColor(x, y, patternColor(x, y));
-    const QString path = dir.filePath(QStringLiteral("pattern.png"));
-    ASSERT_TRUE(pattern.save(path));
+    const QString path = writePattern(dir, QSize(400, 400));
+    ASSERT_FALSE(path.isEmpty());
     showImage(path);
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const QPoint device : {QPoint(101, 318), QPoint(203, 77), QPoint(298, 299)}) {
-        const QColor expected = patternColor(device.x(), device.y());
-        EXPECT_EQ(sample({QStringList{QStringLiteral("mousemove"), QString::number(device.x()),
-                                      QString::number(device.y()), QStringLiteral("click"), QStringLiteral("1")}},
-                         QString::fromLatin1(GetParam())),
-                  "picked " + expected.name(QColor::HexRgb).toUpper().toStdString())
+    for (const QPoint device : {QPoint(101, 318), QPoint(203, 77), QPoint(298, 299)})
+        EXPECT_EQ(sample({clickAt(device)}, QString::fromLatin1(GetParam())), picked(device))
             << "scale " << GetParam() << ", pointer at " << device.x() << "," << device.y();
-    }
     // The arrow keys step one device pixel from there.
-    const QColor right = patternColor(102, 318);
     EXPECT_EQ(sample({QStringList{QStringLiteral("mousemove"), QStringLiteral("101"), QStringLiteral("318")},
                       QStringList{QStringLiteral("key"), QStringLiteral("Right")},
                       QStringList{QStringLiteral("key"), QStringLiteral("Return")}},
                      QString::fromLatin1(GetParam())),
-              "picked " + right.name(QColor::HexRgb).toUpper().toStdString())
+              picked(QPoint(102, 318)))
         << "scale " << GetParam() << ", Right from 101,318";
+}
+
+// Two screens side by side, the left at scale 1 and the right at scale 2: each pick is the device
+// pixel under the pointer on its own screen.
+TEST_F(LoupeFixture, PicksTheDevicePixelOnScreensOfDifferentScales) {
+    QTemporaryDir dir;
+    const QString path = writePattern(dir, QSize(1600, 480));
+    ASSERT_FALSE(path.isEmpty());
+    showImage(path, {{QStringLiteral("L"), QStringLiteral("800/211x480/127+0+0"), QStringLiteral("screen")},
+                     {QStringLiteral("R"), QStringLiteral("800/211x480/127+800+0"), QStringLiteral("none")}});
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    for (const QPoint device : {QPoint(101, 318), QPoint(799, 0), QPoint(800, 0), QPoint(1003, 77), QPoint(1599, 479)})
+        EXPECT_EQ(sample({clickAt(device)}, QStringLiteral("1"), QStringLiteral("L=1;R=2")), picked(device))
+            << "pointer at " << device.x() << "," << device.y();
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, LoupeAtScale, ::testing::Values("1", "1.25", "1.5", "1.75", "2", "3"),
