@@ -32,6 +32,7 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
     : QObject(parent), m_persistence(std::move(services.persistence)), m_installer(std::move(services.installer)),
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
       m_systemColors(std::move(services.systemColors)),
+      m_runLater(std::move(services.runLater)),
       m_status(QStringLiteral("Click to copy \u00B7 drag to use")) {
     m_generated = m_generator.generate(initialColor);
     if (!services.loadLater)
@@ -209,11 +210,14 @@ void HuewickModel::copyWithText(const NamedColor& color, const std::string& copi
     setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(copiedText));
 
     // The mark clears 0.95 s after this copy, unless another colour was copied meanwhile.
-    // Qt's timers run on the monotonic clock.
-    QTimer::singleShot(kCopyMarkMilliseconds, Qt::PreciseTimer, this, [this, id = color.id] {
-        if (m_lastCopiedID && *m_lastCopiedID == id)
-            setLastCopiedID(std::nullopt);
-    });
+    auto clear = [self = QPointer<HuewickModel>(this), id = color.id] {
+        if (self && self->m_lastCopiedID && *self->m_lastCopiedID == id)
+            self->setLastCopiedID(std::nullopt);
+    };
+    if (m_runLater)
+        m_runLater(kCopyMarkDuration, std::move(clear));
+    else // Qt's timers run on the monotonic clock
+        QTimer::singleShot(kCopyMarkDuration, Qt::PreciseTimer, this, std::move(clear));
 }
 
 void HuewickModel::copySource() {

@@ -14,6 +14,8 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +43,9 @@ public:
         bool loadLater = false;
         // The desktop's colour panel ("Open System Colors"); none in the CLI.
         std::shared_ptr<SystemColorsOpening> systemColors;
+        // Runs a task once, after a delay, on the main thread: how the copy mark clears. Unset, a
+        // precise single-shot QTimer does it; tests hand one that runs the task when they say.
+        std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> runLater;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -112,7 +117,7 @@ public:
     void openSystemColors();
 
     // The copy mark lasts this long after each copy.
-    static constexpr int kCopyMarkMilliseconds = 950;
+    static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
     // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
     static constexpr const char* kSamplingUnavailable = "Screen sampling is not available on this desktop";
     static constexpr const char* kSamplingRemedy =
@@ -147,6 +152,7 @@ private:
     std::shared_ptr<PasteboardWriting> m_pasteboard;
     std::shared_ptr<ScreenColorSampling> m_sampler;
     std::shared_ptr<SystemColorsOpening> m_systemColors;
+    std::function<void(std::chrono::milliseconds, std::function<void()>)> m_runLater;
 
     GeneratedPalette m_generated;
     std::vector<SavedPalette> m_savedPalettes;

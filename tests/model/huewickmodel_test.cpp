@@ -39,6 +39,21 @@ struct FakeSampler : ScreenColorSampling {
     void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
 };
 
+// Runs each delayed task when the test says: the copy mark's time passes by hand.
+struct ManualLater {
+    struct Task {
+        std::chrono::milliseconds delay;
+        std::function<void()> run;
+    };
+    std::vector<Task> pending;
+    void runFirst() {
+        ASSERT_FALSE(pending.empty());
+        const Task task = pending.front();
+        pending.erase(pending.begin());
+        task.run();
+    }
+};
+
 // Runs the event loop for about `ms` milliseconds.
 void spin(int ms) {
     QElapsedTimer t;
@@ -54,11 +69,14 @@ protected:
     std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
     std::shared_ptr<FakeInstaller> installer = std::make_shared<FakeInstaller>();
     std::shared_ptr<FakeSampler> sampler = std::make_shared<FakeSampler>();
+    std::shared_ptr<ManualLater> later = std::make_shared<ManualLater>();
 
     std::unique_ptr<HuewickModel> make(const char* hex = "#6E56CF") {
-        return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex),
-                                              HuewickModel::Services{PalettePersistence(path()), installer,
-                                                                     pasteboard, sampler});
+        HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
+        services.runLater = [later = later](std::chrono::milliseconds delay, std::function<void()> task) {
+            later->pending.push_back({delay, std::move(task)});
+        };
+        return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
     }
 
     void writeFile(const QByteArray& bytes) {
@@ -231,6 +249,7 @@ TEST_F(Model, ApplyIsAnimatedAndOtherChangesAreNot) {
     EXPECT_FALSE(m->isAnimatingChange());
 }
 
+// Each copy marks its colour and asks for the mark to clear 0.95 s later; the time passes by hand.
 TEST_F(Model, CopyWritesThePasteboardAndTheMarkClearsAfterTheCopy) {
     auto m = make();
     const NamedColor a = m->generated().tonal.colors[0];
@@ -241,12 +260,13 @@ TEST_F(Model, CopyWritesThePasteboardAndTheMarkClearsAfterTheCopy) {
     ASSERT_EQ(pasteboard->written.size(), 1u);
     EXPECT_EQ(pasteboard->written[0], a);
     EXPECT_EQ(pasteboard->texts[0], "#F4F4FF");
-    spin(300);
+    ASSERT_EQ(later->pending.size(), 1u);
+    EXPECT_EQ(later->pending[0].delay, std::chrono::milliseconds(950));
     m->copy(b); // the mark moves to B at once
     EXPECT_EQ(m->lastCopiedID(), b.id);
-    spin(800); // ~1.1 s: A's clearing has run and found B
+    later->runFirst(); // 0.95 s after A: A's clearing finds B
     EXPECT_EQ(m->lastCopiedID(), b.id);
-    spin(400); // ~1.5 s: 0.95 s after B
+    later->runFirst(); // 0.95 s after B
     EXPECT_FALSE(m->lastCopiedID());
     EXPECT_EQ(m->status(), "Copied 100 \u00B7 #E3E1FE"); // the status stays
 }
@@ -255,10 +275,30 @@ TEST_F(Model, CopyingTheSameColorTwiceClearsAfterTheFirstCopy) {
     auto m = make();
     const NamedColor a = m->generated().tonal.colors[0];
     m->copy(a);
-    spin(500);
     m->copy(a);
-    spin(600); // ~1.1 s after the first copy, ~0.6 s after the second
+    later->runFirst(); // 0.95 s after the first copy, before the second's time is up
     EXPECT_FALSE(m->lastCopiedID());
+    later->runFirst();
+    EXPECT_FALSE(m->lastCopiedID());
+}
+
+// A clearing that comes due after its model is gone does nothing.
+TEST_F(Model, AClearingAfterTheModelIsGoneDoesNothing) {
+    auto m = make();
+    m->copy(m->generated().tonal.colors[0]);
+    m.reset();
+    later->runFirst();
+}
+
+// Without a task runner of its own the model clears the mark with a timer of the event loop.
+TEST_F(Model, TheEventLoopsTimerClearsTheMark) {
+    auto m = std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
+                                            HuewickModel::Services{PalettePersistence(path()), installer, pasteboard,
+                                                                   sampler});
+    m->copy(m->generated().tonal.colors[0]);
+    EXPECT_TRUE(m->lastCopiedID());
+    while (m->lastCopiedID()) // bounded by the test runner's timeout, not by a margin
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 TEST_F(Model, CopySourceUsesThePlainNameAndAlphaFreeHex) {
