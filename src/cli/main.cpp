@@ -245,8 +245,11 @@ int paletteCommand(const std::vector<std::string>& args) {
 }
 
 HuewickModel::Services fileServices() {
-    return {PalettePersistence(PalettePersistence::defaultURL()), std::make_shared<ColorListInstaller>(), nullptr,
-            nullptr};
+    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
+                                    std::make_shared<ColorListInstaller>(), nullptr, nullptr};
+    // No event loop here: a save beside another program's waits for its lock in place.
+    services.lockWait = PalettePersistence::LockWait::upToTimeout;
+    return services;
 }
 
 // Prints a command's final status, on standard error when it failed, and gives the exit status.

@@ -9,6 +9,8 @@ namespace huewick {
 struct CommandOutcome {
     bool succeeded = false;
     QString status;
+    // The command waits for another program's save to end; its outcome comes later, in the status.
+    bool pending = false;
 };
 
 } // namespace huewick

@@ -33,7 +33,7 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
       m_systemColors(std::move(services.systemColors)),
       m_runLater(std::move(services.runLater)),
-      m_status(QStringLiteral("Click to copy \u00B7 drag to use")) {
+      m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait) {
     m_generated = m_generator.generate(initialColor);
     if (!services.loadLater)
         loadSavedPalettes();
@@ -153,39 +153,81 @@ CommandOutcome HuewickModel::install(const SavedPalette& palette) {
     return finish(false, QStringLiteral("Install failed: ") + outcome.error);
 }
 
+CommandOutcome HuewickModel::writeSavedList(SavedListWrite write) {
+    loadSavedPalettes();
+    write.deadline = QDeadlineTimer(m_persistence.lockTimeoutMs());
+    if (m_waitingWrites.empty()) {
+        if (std::optional<CommandOutcome> done = tryWrite(write, true))
+            return *done;
+    }
+    m_waitingWrites.push_back(std::move(write));
+    scheduleRetry();
+    return {false, m_status, true};
+}
+
+std::optional<CommandOutcome> HuewickModel::tryWrite(const SavedListWrite& write, bool firstTry) {
+    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, write.change, m_lockWait);
+    if (result.busy) {
+        if (firstTry || !write.deadline.hasExpired()) {
+            const QString holder =
+                result.busyHolder > 0 ? QStringLiteral(" (process %1)").arg(result.busyHolder) : QString();
+            setStatus(QStringLiteral("Waiting for another Huewick%1 to finish saving\u2026").arg(holder));
+            return std::nullopt;
+        }
+        return finish(false, write.failurePrefix + m_persistence.stillSavingMessage(result.busyHolder));
+    }
+    if (!result.palettes) // the list stays as it was
+        return finish(false, write.failurePrefix + result.error);
+    m_fileSnapshot = result.snapshot;
+    setSavedPalettes(std::move(*result.palettes));
+    return write.afterWrite();
+}
+
+void HuewickModel::scheduleRetry() {
+    if (m_retryScheduled)
+        return;
+    m_retryScheduled = true;
+    runLater(kLockRetryInterval, [this] { retryWaitingWrites(); });
+}
+
+void HuewickModel::retryWaitingWrites() {
+    m_retryScheduled = false;
+    while (!m_waitingWrites.empty()) {
+        if (!tryWrite(m_waitingWrites.front(), false)) {
+            scheduleRetry();
+            return;
+        }
+        m_waitingWrites.pop_front();
+    }
+}
+
 CommandOutcome HuewickModel::deletePalette(const SavedPalette& palette) {
     // `palette` may be an element of the list this replaces: keep what is needed of it first.
     const Uuid id = palette.id;
     const QString name = text(palette.name);
-    loadSavedPalettes();
-    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [id](std::vector<SavedPalette>& list) {
-        std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
-    });
-    if (!result.palettes) // the list stays as it was, the palette at its old place
-        return finish(false, QStringLiteral("Delete failed: ") + result.error);
-    m_fileSnapshot = result.snapshot;
-    setSavedPalettes(std::move(*result.palettes));
-    return finish(true, QStringLiteral("Deleted ") + name);
+    return writeSavedList({[id](std::vector<SavedPalette>& list) {
+                               std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
+                           },
+                           QStringLiteral("Delete failed: "),
+                           [this, name] { return finish(true, QStringLiteral("Deleted ") + name); },
+                           {}});
 }
 
 CommandOutcome HuewickModel::saveAndInstallCurrent() {
-    loadSavedPalettes();
     SavedPalette palette{randomUuid(), m_generated.sourceName, currentTimestamp(), m_generated.source,
                          m_generated.exportColors()};
-    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, [&palette](std::vector<SavedPalette>& list) {
-        list.insert(list.begin(), palette);
-    });
-    if (!result.palettes) // nothing is installed
-        return finish(false, QStringLiteral("Save failed: ") + result.error);
-    m_fileSnapshot = result.snapshot;
-    setSavedPalettes(std::move(*result.palettes));
-
-    if (!m_installer)
-        return finish(false, QStringLiteral("Saved, but install failed: no color list installer is available"));
-    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
-    if (outcome.path)
-        return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
-    return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
+    return writeSavedList(
+        {[palette](std::vector<SavedPalette>& list) { list.insert(list.begin(), palette); },
+         QStringLiteral("Save failed: "), // and nothing is installed
+         [this, colors = palette.colors] {
+             if (!m_installer)
+                 return finish(false, QStringLiteral("Saved, but install failed: no color list installer is available"));
+             const InstallOutcome outcome = m_installer->install(kListName, colors);
+             if (outcome.path)
+                 return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
+             return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
+         },
+         {}});
 }
 
 void HuewickModel::copy(const NamedColor& color) { copyWithText(color, color.color.hex()); }
@@ -210,14 +252,22 @@ void HuewickModel::copyWithText(const NamedColor& color, const std::string& copi
     setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(copiedText));
 
     // The mark clears 0.95 s after this copy, unless another colour was copied meanwhile.
-    auto clear = [self = QPointer<HuewickModel>(this), id = color.id] {
-        if (self && self->m_lastCopiedID && *self->m_lastCopiedID == id)
-            self->setLastCopiedID(std::nullopt);
+    runLater(kCopyMarkDuration, [this, id = color.id] {
+        if (m_lastCopiedID && *m_lastCopiedID == id)
+            setLastCopiedID(std::nullopt);
+    });
+}
+
+void HuewickModel::runLater(std::chrono::milliseconds delay, std::function<void()> task) {
+    // A task that comes after the model is gone does nothing.
+    auto guarded = [self = QPointer<HuewickModel>(this), task = std::move(task)] {
+        if (self)
+            task();
     };
     if (m_runLater)
-        m_runLater(kCopyMarkDuration, std::move(clear));
+        m_runLater(delay, std::move(guarded));
     else // Qt's timers run on the monotonic clock
-        QTimer::singleShot(kCopyMarkDuration, Qt::PreciseTimer, this, std::move(clear));
+        QTimer::singleShot(delay, Qt::PreciseTimer, this, std::move(guarded));
 }
 
 void HuewickModel::copySource() {

@@ -11,10 +11,12 @@
 #include "palette/workspacetab.h"
 #include "persistence/palettepersistence.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,6 +48,12 @@ public:
         // Runs a task once, after a delay, on the main thread: how the copy mark clears. Unset, a
         // precise single-shot QTimer does it; tests hand one that runs the task when they say.
         std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> runLater;
+        // How a save or delete waits while another program holds the saved file's lock. `once`
+        // (the panel): the command returns at once, pending, with the status "Waiting for
+        // another Huewick (process N) to finish saving…", and is retried from the event loop
+        // until the store's lock timeout. `upToTimeout` (the CLI, which has no event loop): the
+        // command waits in place.
+        PalettePersistence::LockWait lockWait = PalettePersistence::LockWait::once;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -118,6 +126,8 @@ public:
 
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
+    // A save or delete waiting for another program's lock tries again this often.
+    static constexpr std::chrono::milliseconds kLockRetryInterval{20};
     // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
     static constexpr const char* kSamplingUnavailable = "Screen sampling is not available on this desktop";
     static constexpr const char* kSamplingRemedy =
@@ -146,6 +156,25 @@ private:
     // Shows a command's outcome in the status and returns it.
     CommandOutcome finish(bool succeeded, const QString& status);
 
+    // A change of the saved list, and what the command does once it is written.
+    struct SavedListWrite {
+        PalettePersistence::Change change;
+        QString failurePrefix; // "Save failed: ", "Delete failed: "
+        std::function<CommandOutcome()> afterWrite;
+        QDeadlineTimer deadline; // when a busy lock is given up
+    };
+    // Writes the change now, or, while another program holds the lock, queues it (behind any
+    // that already wait) and returns a pending outcome.
+    CommandOutcome writeSavedList(SavedListWrite write);
+    // One try of the write; absent while the lock is busy and the write's deadline is ahead
+    // (always on the first try), the command's outcome otherwise.
+    std::optional<CommandOutcome> tryWrite(const SavedListWrite& write, bool firstTry);
+    // Tries the queued writes in order (a retry runs later, once at a time).
+    void scheduleRetry();
+    void retryWaitingWrites();
+    // Runs the task after the delay on the main thread, unless the model is gone by then.
+    void runLater(std::chrono::milliseconds delay, std::function<void()> task);
+
     PaletteGenerator m_generator;
     PalettePersistence m_persistence;
     std::shared_ptr<ColorListInstalling> m_installer;
@@ -167,6 +196,9 @@ private:
     bool m_copyPickedColor = false; // the running sampling also copies what it picks
 
     PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
+    PalettePersistence::LockWait m_lockWait;
+    std::deque<SavedListWrite> m_waitingWrites; // saves and deletes waiting for the lock, in order
+    bool m_retryScheduled = false;
     QString m_loadError;
 };
 

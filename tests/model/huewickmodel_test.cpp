@@ -1,5 +1,6 @@
 #include "model/huewickmodel.h"
 #include "persistence/jsoncodec.h"
+#include "persistence/savelock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,8 +72,9 @@ protected:
     std::shared_ptr<FakeSampler> sampler = std::make_shared<FakeSampler>();
     std::shared_ptr<ManualLater> later = std::make_shared<ManualLater>();
 
-    std::unique_ptr<HuewickModel> make(const char* hex = "#6E56CF") {
-        HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
+    std::unique_ptr<HuewickModel> make(const char* hex = "#6E56CF",
+                                       int lockTimeoutMs = PalettePersistence::kDefaultLockTimeoutMs) {
+        HuewickModel::Services services{PalettePersistence(path(), lockTimeoutMs), installer, pasteboard, sampler};
         services.runLater = [later = later](std::chrono::milliseconds delay, std::function<void()> task) {
             later->pending.push_back({delay, std::move(task)});
         };
@@ -236,6 +238,80 @@ TEST_F(Model, TwoModelsSavingAlternatelyKeepEveryPalette) {
     a->deletePalette(a->savedPalettes().back());
     EXPECT_EQ(onDisk().size(), 5u);
     EXPECT_EQ(ids(a->savedPalettes()), ids(onDisk()));
+}
+
+// While another program holds the saved file's lock, the panel's saves and deletes return at once,
+// say they wait, and are retried later (the tests run each retry by hand).
+class ModelBesideAnotherSaver : public Model {
+protected:
+    SaveLock other{SaveLock::pathFor(path())};
+    const QString waiting = "Waiting for another Huewick (process " + QString::number(QCoreApplication::applicationPid()) +
+                            ") to finish saving\u2026";
+
+    void holdTheLock() { ASSERT_EQ(other.tryTake().state, SaveLock::State::taken); }
+
+    // Runs the one retry that waits.
+    void retry() {
+        ASSERT_EQ(later->pending.size(), 1u);
+        EXPECT_EQ(later->pending.front().delay, HuewickModel::kLockRetryInterval);
+        later->runFirst();
+    }
+};
+
+TEST_F(ModelBesideAnotherSaver, SavesAndDeletesWaitWithoutBlockingThenGoThroughInOrder) {
+    auto m = make("#6E56CF", 3600 * 1000); // an hour: this test never reaches it
+    ASSERT_TRUE(m->saveAndInstallCurrent().succeeded);
+    const SavedPalette first = m->savedPalettes().front();
+    holdTheLock();
+
+    const CommandOutcome save = m->saveAndInstallCurrent();
+    EXPECT_TRUE(save.pending);
+    EXPECT_FALSE(save.succeeded);
+    EXPECT_EQ(save.status, waiting);
+    const CommandOutcome remove = m->deletePalette(first);
+    EXPECT_TRUE(remove.pending);
+    EXPECT_EQ(m->status(), waiting);
+    retry(); // the lock is still held: both keep waiting
+    EXPECT_EQ(m->status(), waiting);
+    EXPECT_EQ(m->savedPalettes(), std::vector<SavedPalette>{first});
+    EXPECT_EQ(installer->installs.size(), 1u);
+
+    other.release();
+    retry(); // the save, then the delete that came after it
+    EXPECT_TRUE(later->pending.empty());
+    EXPECT_EQ(m->status(), "Deleted " + QString::fromStdString(first.name));
+    EXPECT_EQ(installer->installs.size(), 2u);
+    ASSERT_EQ(m->savedPalettes().size(), 1u);
+    EXPECT_NE(m->savedPalettes().front().id, first.id);
+    EXPECT_EQ(onDisk().size(), 1u);
+}
+
+TEST_F(ModelBesideAnotherSaver, AWaitThatReachesTheTimeoutFailsWithWhoIsStillSaving) {
+    auto m = make("#6E56CF", 0); // gives up at the first retry
+    ASSERT_TRUE(m->saveAndInstallCurrent().succeeded);
+    const auto before = m->savedPalettes();
+    holdTheLock();
+    const QString stillSaving = "Another program (process " + QString::number(QCoreApplication::applicationPid()) +
+                                ") is still saving " + path() + "; try again";
+    struct Case {
+        const char* what;
+        std::function<CommandOutcome()> command;
+        QString failure;
+    };
+    const std::vector<Case> cases = {
+        {"save", [&] { return m->saveAndInstallCurrent(); }, "Save failed: " + stillSaving},
+        {"delete", [&] { return m->deletePalette(before.front()); }, "Delete failed: " + stillSaving},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.command().pending);
+        EXPECT_EQ(m->status(), waiting);
+        retry();
+        EXPECT_TRUE(later->pending.empty());
+        EXPECT_EQ(m->status(), c.failure);
+        EXPECT_EQ(m->savedPalettes(), before);
+        EXPECT_EQ(installer->installs.size(), 1u);
+    }
 }
 
 TEST_F(Model, ApplyIsAnimatedAndOtherChangesAreNot) {
