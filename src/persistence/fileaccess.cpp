@@ -1,6 +1,9 @@
 #include "persistence/fileaccess.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,5 +115,24 @@ QString FileAccess::sizeText(qint64 bytes) {
 }
 
 QString FileAccess::systemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString FileAccess::createFolders(const QString& folder) {
+    const QString clean = QDir::cleanPath(folder);
+    const auto failed = [](const QString& which, int error) {
+        return QStringLiteral("Could not create folder %1: %2").arg(which, systemMessage(error));
+    };
+    // One folder at a time from the root, so that the message names the one that could not be made.
+    const QStringList parts = clean.split(u'/');
+    QString prefix;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        prefix += parts[i];
+        if (!prefix.isEmpty() && ::mkdir(QFile::encodeName(prefix).constData(), 0777) != 0 && errno != EEXIST)
+            return failed(prefix, errno);
+        prefix += u'/';
+    }
+    if (!QFileInfo(clean).isDir())
+        return failed(clean, ENOTDIR);
+    return {};
+}
 
 } // namespace huewick

@@ -46,6 +46,10 @@ class FileAccess {
     static QString sizeText(qint64 bytes);
     // The system's words for an errno value ("No space left on device").
     static QString systemMessage(int error);
+
+    // Creates the folder and its missing parents; an existing folder is fine. Empty on success,
+    // else "Could not create folder <the folder that could not be made>: <reason>".
+    static QString createFolders(const QString& folder);
 };
 
 } // namespace huewick

@@ -20,11 +20,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string_view>
-#include <system_error>
 
 namespace huewick {
 namespace {
@@ -41,17 +39,6 @@ QByteArray digestOf(const QByteArray& bytes) {
 }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
-// Creates the folder and any missing parents; an existing folder is fine.
-QString createFolder(const QString& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder.toStdString()), ec);
-    if (ec)
-        return QStringLiteral("Could not create folder %1: %2").arg(folder, QString::fromStdString(ec.message()));
-    if (!QFileInfo(folder).isDir())
-        return QStringLiteral("Could not create folder %1: %2").arg(folder, FileAccess::systemMessage(ENOTDIR));
-    return {};
-}
 
 // The saved file is read through a link (a dotfiles manager's), but only to a regular file.
 FileAccess::Read readFile(const QString& path) {
@@ -134,8 +121,8 @@ QString writeAtomically(const QString& path, const QByteArray& bytes) {
 // the lock every one of them is garbage. Only names of our pattern are removed, and only files
 // and links (a dangling one included), never what a link points to.
 void removeLeftoverTemporaries(const QString& path) {
-    const QFileInfo info(path);
-    const QString prefix = info.fileName() + QStringLiteral(".saving-");
+    const QFileInfo info(temporaryPrefix(path));
+    const QString prefix = info.fileName();
     QDir dir = info.absoluteDir();
     const QStringList names = dir.entryList({prefix + QStringLiteral("*")},
                                             QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -235,7 +222,7 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
                                                             LockWait wait) const {
     UpdateResult result;
     const QString folder = folderOf(m_path);
-    if (QString error = createFolder(folder); !error.isEmpty()) {
+    if (QString error = FileAccess::createFolders(folder); !error.isEmpty()) {
         result.error = error;
         return result;
     }

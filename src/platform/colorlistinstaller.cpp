@@ -10,39 +10,12 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace huewick {
 namespace {
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Creates the folder and its missing parents; empty on success, else
-// "Could not create folder <the folder that failed>: <reason>".
-QString createFolders(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    const QStringList parts = clean.split(u'/');
-    QString prefix;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        prefix += parts[i];
-        if (!prefix.isEmpty() && prefix != QStringLiteral("/")) {
-            if (::mkdir(QFile::encodeName(prefix).constData(), 0777) != 0 && errno != EEXIST)
-                return QStringLiteral("Could not create folder ") + prefix + QStringLiteral(": ") +
-                       systemReason(errno);
-        }
-        if (i + 1 < parts.size())
-            prefix += u'/';
-    }
-    if (!QFileInfo(clean).isDir())
-        return QStringLiteral("Could not create folder ") + clean + QStringLiteral(": ") +
-               systemReason(ENOTDIR);
-    return QString();
-}
 
 // How much of an existing palette file is read to find our comment line, which we write as the
 // fourth line, after a name line of under 1,000 bytes.
@@ -137,7 +110,7 @@ InstallOutcome ColorListInstaller::install(const QString& name, const std::vecto
     if (!destination) {
         target = list.defaultFilePath();
         // Nothing else on Linux creates our colour-list folder.
-        const QString error = createFolders(ColorList::folderPath());
+        const QString error = FileAccess::createFolders(ColorList::folderPath());
         if (!error.isEmpty())
             return {std::nullopt, error};
     } else if (destination->endsWith(u'/')) {
