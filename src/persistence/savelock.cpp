@@ -73,7 +73,10 @@ QByteArray programOf(qint64 pid) {
     const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
     if (n <= 0)
         return {};
-    const QByteArray path(target, n);
+    QByteArray path(target, n);
+    // A program whose file was replaced while it runs (an upgrade) is still that program.
+    if (path.endsWith(" (deleted)"))
+        path.chop(10);
     return path.mid(path.lastIndexOf('/') + 1);
 }
 

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -387,6 +388,34 @@ TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
         held.close();
         QFile::remove(lock);
     }
+}
+
+TEST_F(Store, ALockOfARunningProgramWhoseFileWasReplacedSinceIsNotTakenOver) {
+    // An upgrade replaces the program's file while the panel runs: the system then names the
+    // running program "<file> (deleted)", and it is still the writer that holds the lock.
+    QTemporaryDir scratch;
+    const QString program = scratch.path() + "/huewick";
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::execl(QFile::encodeName(program).constData(), "huewick", "600", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const QString exe = "/proc/" + QString::number(writer) + "/exe";
+    while (QFile::symLinkTarget(exe) != program) // until the child runs the copy
+        ::usleep(1000);
+    ASSERT_TRUE(QFile::remove(program));
+
+    PalettePersistence impatient(path(), 0);
+    ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
+    writeFile(path() + ".lock", lockLines(writer, "huewick", QSysInfo::machineHostName().toUtf8(),
+                                          QSysInfo::machineUniqueId()));
+    const auto result = impatient.update({}, impatient.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, nullptr, 0);
+    EXPECT_FALSE(result.palettes);
+    EXPECT_EQ(result.error,
+              "Another program (process " + QString::number(writer) + ") is still saving " + path() + "; try again");
 }
 
 TEST(StoreLocation, DefaultFollowsXdgDataHome) {
