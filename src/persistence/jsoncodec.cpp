@@ -14,8 +14,8 @@ namespace {
 
 // ---------- writing ----------
 
-// Where a value sits ("palette [2].colors[5].color.red"), put into words only when something is
-// wrong there.
+// Where a value sits ("saved palette [2].colors[5].color.red"), put into words only when
+// something is wrong there; reading and writing name a place alike.
 struct Where {
     const Where* parent = nullptr;
     std::string_view key;   // a member name, or the root's label
@@ -472,10 +472,10 @@ std::string quote(std::string_view text) {
 }
 
 std::string formatNumber(double value) {
-    // The shortest digits that read back to the same double, laid out the way the platform's
-    // JSON writer lays them out: plain decimals from 1e-4 up to 2^54 ("0.5", "1"), else the
-    // exponent form with at least two exponent digits ("1e-05", "3.602879701896397e+16"), which is
-    // also how the standard library writes the scientific form.
+    // The shortest digits that read back to the same double, as the saved file has them: plain
+    // decimals from 1e-4 up to 2^54 ("0.5", "1"), else the exponent form with at least two
+    // exponent digits ("1e-05", "3.602879701896397e+16"), which is also how the standard library
+    // writes the scientific form.
     char buffer[64];
     const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) <= 0x1.0p54);
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -558,7 +558,7 @@ Decoded decodeSavedPalettes(std::string_view bytes) {
             return {std::nullopt, "expected an array of saved palettes, found " + kindName(kind)};
         r.beginArray();
         for (long long i = 0; r.nextElement(); ++i)
-            palettes.push_back(readSavedPalette(r, Where{nullptr, "palette", i}));
+            palettes.push_back(readSavedPalette(r, Where{nullptr, "saved palette", i}));
         r.finish();
     } catch (const JsonReader::Error& error) {
         return {std::nullopt, "not valid JSON: " + error.message};

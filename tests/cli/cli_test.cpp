@@ -326,10 +326,10 @@ TEST_F(Cli, UnreadableFileSaysWhyOnASecondLine) {
         std::string why;  // after "cannot be read: "
     } cases[] = {
         {"9999-12-31T23:59:59-23:59",
-         "palette [0].createdAt: \"9999-12-31T23:59:59-23:59\" falls outside the years 0000 to 9999 in UTC"},
+         "saved palette [0].createdAt: \"9999-12-31T23:59:59-23:59\" falls outside the years 0000 to 9999 in UTC"},
         // What the file holds reaches the terminal escaped.
         {"2025-01-15T09:30:00Z\\u001b[2J",
-         "palette [0].createdAt: \"2025-01-15T09:30:00Z\\x1B[2J\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z"},
+         "saved palette [0].createdAt: \"2025-01-15T09:30:00Z\\x1B[2J\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z"},
     };
     QDir().mkpath(dataDir() + "/Huewick");
     QFile source(HUEWICK_TEST_DATA "/persistence/one-palette.json");

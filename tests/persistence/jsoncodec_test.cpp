@@ -84,7 +84,7 @@ TEST(JsonCodec, EmptyListAndDetails) {
     EXPECT_EQ(bytes.find("null"), std::string::npos);
 }
 
-TEST(JsonCodec, StringsAreEscapedLikeThePlatformWriter) {
+TEST(JsonCodec, StringsAreEscapedAsTheSavedFileHasThem) {
     SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     p.name = "a/b \"q\" \\ \t\n\x01 \u00E9\u2014";
     const auto bytes = *Json::encodeSavedPalettes({p}).bytes;
@@ -154,7 +154,7 @@ TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
                                  date + R"(","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]}])";
         const auto decoded = Json::decodeSavedPalettes(file);
         EXPECT_FALSE(decoded.palettes) << date;
-        EXPECT_EQ(decoded.error, std::string("palette [0].createdAt: \"") + date +
+        EXPECT_EQ(decoded.error, std::string("saved palette [0].createdAt: \"") + date +
                                      "\" falls outside the years 0000 to 9999 in UTC");
     }
     using namespace std::chrono;
@@ -208,20 +208,20 @@ TEST(JsonCodec, OneBadElementMakesTheWholeFileUnreadable) {
         const char* where; // expected in the message
     } cases[] = {
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "palette [1]: the key \"createdAt\" is missing"},
+         "saved palette [1]: the key \"createdAt\" is missing"},
         {withSecond(R"({"id":"not-a-uuid","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "palette [1].id"},
+         "saved palette [1].id"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "palette [1].createdAt"},
+         "saved palette [1].createdAt"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":7,"createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "palette [1].name: expected a string, found a number"},
+         "saved palette [1].name: expected a string, found a number"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":"0","green":0,"blue":0,"alpha":1},"colors":[]})"),
-         "palette [1].source.red: expected a number, found a string"},
+         "saved palette [1].source.red: expected a number, found a string"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[{"id":"x","name":"y","detail":3,"color":{"red":0,"green":0,"blue":0,"alpha":1}}]})"),
-         "palette [1].colors[0].detail"},
+         "saved palette [1].colors[0].detail"},
         {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":1e400,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "not valid JSON: number out of range at byte"},
-        {withSecond("42"), "palette [1]: expected an object, found a number"},
+        {withSecond("42"), "saved palette [1]: expected an object, found a number"},
         {"", "not valid JSON"},
         {"[{]", "not valid JSON"},
         {"{}", "expected an array"},

@@ -732,7 +732,7 @@ TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
     f.close();
     m_model = makeModel();
     const QString why = QStringLiteral("The saved palettes in ") + palettePath() +
-                        QStringLiteral(" cannot be read: palette [0].id: expected a string, found a number");
+                        QStringLiteral(" cannot be read: saved palette [0].id: expected a string, found a number");
     auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
     EXPECT_EQ(line->text(), QStringLiteral("Saved palettes could not be loaded"));
     QTextDocument shown;
