@@ -1,9 +1,14 @@
 #include "palette/generatedpalette.h"
 #include "palette/palettegenerator.h"
+#include "palette/savedpalette.h"
 #include "palette/uuid.h"
 #include "palette/workspacetab.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace huewick;
 
@@ -62,10 +67,65 @@ TEST(ThemePalette, ColorNamedMatchesNamesExactly) {
     EXPECT_FALSE(ThemePalette{}.color("Background"));
 }
 
-TEST(Records, EqualityCoversEveryField) {
-    EXPECT_NE(named("a", "A", RGBAColor(), ""), named("a", "A", RGBAColor()));
-    EXPECT_EQ(std::hash<NamedColor>{}(named("a", "A", RGBAColor())),
-              std::hash<NamedColor>{}(named("a", "A", RGBAColor())));
+// A record equals its copy, with the same hash; changing any one field makes it unequal, and
+// changes its hash (a hash that leaves a field out would not).
+template <typename T> using FieldChanges = std::vector<std::pair<const char*, std::function<void(T&)>>>;
+
+template <typename T> void expectEachFieldCounts(const T& base, const FieldChanges<T>& changes) {
+    const T copy = base;
+    EXPECT_EQ(copy, base);
+    EXPECT_EQ(std::hash<T>{}(copy), std::hash<T>{}(base));
+    for (const auto& [field, change] : changes) {
+        T changed = base;
+        change(changed);
+        EXPECT_NE(changed, base) << field;
+        EXPECT_NE(std::hash<T>{}(changed), std::hash<T>{}(base)) << field;
+    }
+}
+
+TEST(Records, EqualityAndHashCoverEveryField) {
+    const RGBAColor blue(0, 0, 1, 0.5);
+    expectEachFieldCounts<RGBAColor>(blue, {{"red", [](RGBAColor& c) { c.red = 0.25; }},
+                                            {"green", [](RGBAColor& c) { c.green = 0.25; }},
+                                            {"blue", [](RGBAColor& c) { c.blue = 0.75; }},
+                                            {"alpha", [](RGBAColor& c) { c.alpha = 1; }}});
+
+    const NamedColor color = named("a", "A", blue, "detail");
+    expectEachFieldCounts<NamedColor>(color, {{"id", [](NamedColor& c) { c.id = "b"; }},
+                                              {"name", [](NamedColor& c) { c.name = "B"; }},
+                                              {"color", [](NamedColor& c) { c.color.green = 1; }},
+                                              {"detail absent", [](NamedColor& c) { c.detail.reset(); }},
+                                              {"detail empty", [](NamedColor& c) { c.detail = ""; }},
+                                              {"detail", [](NamedColor& c) { c.detail = "other"; }}});
+
+    const PaletteSection section{"s", "S", "sub", {color}};
+    expectEachFieldCounts<PaletteSection>(section, {{"id", [](PaletteSection& s) { s.id = "t"; }},
+                                                    {"title", [](PaletteSection& s) { s.title = "T"; }},
+                                                    {"subtitle", [](PaletteSection& s) { s.subtitle = ""; }},
+                                                    {"colors", [](PaletteSection& s) { s.colors[0].name = "B"; }},
+                                                    {"colors added", [&](PaletteSection& s) { s.colors.push_back(color); }}});
+
+    const ThemePalette theme{Appearance::light, {color}};
+    expectEachFieldCounts<ThemePalette>(theme, {{"appearance", [](ThemePalette& t) { t.appearance = Appearance::dark; }},
+                                                {"colors", [](ThemePalette& t) { t.colors.clear(); }}});
+
+    const GeneratedPalette generated = fixture();
+    expectEachFieldCounts<GeneratedPalette>(
+        generated, {{"source", [](GeneratedPalette& p) { p.source.blue = 0.5; }},
+                    {"sourceName", [](GeneratedPalette& p) { p.sourceName = "Crimson"; }},
+                    {"harmonySections", [](GeneratedPalette& p) { p.harmonySections[0].colors.pop_back(); }},
+                    {"monochromatic", [](GeneratedPalette& p) { p.monochromatic.title = "X"; }},
+                    {"tonal", [](GeneratedPalette& p) { p.tonal.colors[0].id = "t.1"; }},
+                    {"lightTheme", [](GeneratedPalette& p) { p.lightTheme.colors.pop_back(); }},
+                    {"darkTheme", [](GeneratedPalette& p) { p.darkTheme.appearance = Appearance::light; }}});
+
+    const SavedPalette saved{*Uuid::fromString("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"), "Violet", Timestamp{},
+                             blue, {color}};
+    expectEachFieldCounts<SavedPalette>(saved, {{"id", [](SavedPalette& p) { p.id.bytes[15] ^= 1; }},
+                                                {"name", [](SavedPalette& p) { p.name = "Blue"; }},
+                                                {"createdAt", [](SavedPalette& p) { p.createdAt += std::chrono::microseconds(1); }},
+                                                {"source", [](SavedPalette& p) { p.source.alpha = 1; }},
+                                                {"colors", [](SavedPalette& p) { p.colors.clear(); }}});
 }
 
 TEST(RawValues, TabsAndAppearances) {
