@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 using huewick::test::PrivateBus;
 using huewick::test::PrivateDisplay;
 
@@ -20,7 +23,8 @@ namespace {
 // of its own, with its output kept.
 class RunningApp {
   public:
-    RunningApp(const PrivateDisplay* display, const PrivateBus& bus, const QStringList& arguments) {
+    RunningApp(const PrivateDisplay* display, const PrivateBus& bus, const QStringList& arguments,
+               const QProcessEnvironment& extra = {}) {
         QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
         if (display)
             environment.insert(QStringLiteral("DISPLAY"), display->display());
@@ -30,6 +34,7 @@ class RunningApp {
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.path());
+        environment.insert(extra);
         m_process.setProcessEnvironment(environment);
         m_process.start(QStringLiteral(HUEWICK_APP_BINARY), arguments);
         m_process.waitForStarted(10000);
@@ -159,6 +164,58 @@ TEST(AppProcess, SampleWhereNothingCanSampleSaysWhatToInstallAndExitsOne) {
     const QString said = second.standardError();
     EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop"))) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal"))) << "names no remedy: " << said.toStdString();
+}
+
+// A second launch hands its arguments and its activation token to the Huewick that holds the
+// name on the session bus, and leaves. This test process is the first Huewick.
+TEST(AppProcess, ASecondLaunchForwardsItsArgumentsAndLeaves) {
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+    // Each test runs in a process of its own, so the session bus is not yet connected here.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    huewick::InstanceGuard first;
+    ASSERT_EQ(first.claim({QStringLiteral("huewick")}), huewick::InstanceGuard::Outcome::first);
+    QList<QStringList> forwarded;
+    QStringList tokens;
+    QObject::connect(&first, &huewick::InstanceGuard::activationRequested,
+                     [&](const QStringList& arguments, const QString& token) {
+                         forwarded << arguments;
+                         tokens << token;
+                     });
+
+    QProcessEnvironment token;
+    token.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("launch-token-7"));
+    RunningApp second(nullptr, bus, {QStringLiteral("--preview-window")}, token);
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return second.process().state() == QProcess::NotRunning; }, 30000))
+        << second.standardError().toStdString();
+    EXPECT_EQ(second.process().exitCode(), 0) << second.standardError().toStdString();
+    ASSERT_EQ(forwarded.size(), 1);
+    EXPECT_EQ(forwarded[0].mid(1), QStringList{QStringLiteral("--preview-window")}); // after the program
+    EXPECT_EQ(tokens[0], QStringLiteral("launch-token-7"));
+    EXPECT_FALSE(second.standardError().contains(QStringLiteral("no system tray"))) << "it ran on its own";
+}
+
+// A first Huewick that holds the name but does not answer (here stopped) is given up after the
+// call's timeout: the second launch runs on its own, as a window where there is no tray.
+TEST(AppProcess, ASilentFirstInstanceIsGivenUp) {
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+    RunningApp first(nullptr, bus, {});
+    const QString name = QString::fromLatin1(huewick::InstanceGuard::kServiceName);
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return bus.connection().interface()->isServiceRegistered(name).value(); }))
+        << "the first Huewick did not come up: " << first.standardError().toStdString();
+    ::kill(static_cast<pid_t>(first.process().processId()), SIGSTOP);
+    RunningApp second(nullptr, bus, {});
+    // Bounded by the test runner's timeout: the call waits for its own before giving up.
+    while (!second.standardError().contains(QStringLiteral("no system tray")) &&
+           second.process().state() == QProcess::Running)
+        second.process().waitForReadyRead(1000);
+    ::kill(static_cast<pid_t>(first.process().processId()), SIGCONT);
+    EXPECT_EQ(second.process().state(), QProcess::Running) << "it left as if it had forwarded";
+    EXPECT_TRUE(second.standardError().contains(QStringLiteral("opening Huewick as a window instead")))
+        << second.standardError().toStdString();
 }
 
 } // namespace
