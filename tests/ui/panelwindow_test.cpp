@@ -125,6 +125,55 @@ TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "not focused";
 }
 
+// Watches a window's frames: whether one was asked for (UpdateRequest, where a top-level widget
+// paints and flushes), and, when told, swallows them all, as a desktop that maps a window but
+// never exposes it would.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) { window->installEventFilter(this); }
+    bool framed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        framed = !m_swallow;
+        return m_swallow;
+    }
+
+private:
+    bool m_swallow;
+};
+
+// The app reads the saved palettes only once its window has shown a first frame, so a large file
+// never holds the window back; where no frame ever comes, it reads them after a short delay anyway.
+TEST_F(Windows, SavedPalettesAreReadAfterTheFirstFrameOrItsFallback) {
+    for (const bool framesCome : {true, false}) {
+        SCOPED_TRACE(framesCome ? "frames come" : "no frame comes");
+        writeSavedPalettes(3);
+        HuewickApp shell(HuewickApp::Options{/*previewWindow=*/true});
+        shell.start();
+        auto* model = shell.findChild<HuewickModel*>();
+        ASSERT_NE(model, nullptr);
+        PreviewWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!window && widget->isVisible())
+                window = qobject_cast<PreviewWindow*>(widget);
+        ASSERT_NE(window, nullptr) << "no preview window opened";
+        EXPECT_TRUE(model->savedPalettes().empty()) << "read before the window had a chance to show";
+
+        // Installed after the app's own watcher, so it sees each frame request first.
+        FrameWatch watch(window, /*swallow=*/!framesCome);
+        bool framedWhenRead = false;
+        QObject::connect(model, &HuewickModel::savedPalettesChanged, [&] { framedWhenRead = watch.framed; });
+        // Bounded by the test runner's timeout.
+        while (model->savedPalettes().size() != 3)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(framedWhenRead, framesCome);
+        window->hide();
+    }
+}
+
 // On a screen lower than the panel the panel keeps its width and becomes as tall as the screen
 // allows; the workspace gives up the height, and header, picker and footer stay whole and on the
 // screen. The screen is set up for a child run of this test binary (one screen per process).
