@@ -245,7 +245,7 @@ int paletteCommand(const std::vector<std::string>& args) {
 }
 
 HuewickModel::Services fileServices() {
-    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
+    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultPath()),
                                     std::make_shared<ColorListInstaller>(), nullptr, nullptr};
     // No event loop here: a save beside another program's waits for its lock in place.
     services.lockWait = PalettePersistence::LockWait::upToTimeout;

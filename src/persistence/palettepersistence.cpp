@@ -191,7 +191,7 @@ QString PalettePersistence::stillSavingMessage(qint64 holder) const {
                       : QStringLiteral("Another program is still saving %1; try again").arg(m_path);
 }
 
-QString PalettePersistence::defaultURL() {
+QString PalettePersistence::defaultPath() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");

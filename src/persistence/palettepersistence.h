@@ -46,12 +46,12 @@ public:
     // How long a writer waits for others to finish their saves, unless told otherwise.
     static constexpr int kDefaultLockTimeoutMs = 20000;
 
-    explicit PalettePersistence(QString path = defaultURL(), int lockTimeoutMs = kDefaultLockTimeoutMs);
+    explicit PalettePersistence(QString path = defaultPath(), int lockTimeoutMs = kDefaultLockTimeoutMs);
 
     // $XDG_DATA_HOME (default ~/.local/share) + "/Huewick/saved-palettes.json". Creates nothing.
-    static QString defaultURL();
+    static QString defaultPath();
 
-    const QString& url() const { return m_path; }
+    const QString& path() const { return m_path; }
     int lockTimeoutMs() const { return m_lockTimeoutMs; }
 
     // What an update that gave up waiting says: "Another program (process N) is still saving

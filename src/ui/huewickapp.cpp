@@ -83,7 +83,7 @@ HuewickApp::~HuewickApp() {
 
 HuewickModel* HuewickApp::makeModel(QObject* parent) {
     auto sampler = std::make_shared<ColorSamplerService>();
-    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultURL()),
+    HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultPath()),
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
                                     sampler, /*loadLater=*/true, std::make_shared<SystemColorsDialog>()};
     return new HuewickModel(defaultSource(), std::move(services), parent);

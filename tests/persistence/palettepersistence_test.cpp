@@ -422,7 +422,7 @@ TEST(StoreLocation, DefaultFollowsXdgDataHome) {
     QTemporaryDir dir;
     const QByteArray old = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    EXPECT_EQ(PalettePersistence::defaultURL(), dir.path() + "/Huewick/saved-palettes.json");
+    EXPECT_EQ(PalettePersistence::defaultPath(), dir.path() + "/Huewick/saved-palettes.json");
     qputenv("XDG_DATA_HOME", old);
 }
 
