@@ -1,8 +1,10 @@
 #include "persistence/fileaccess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace huewick {
 
@@ -132,6 +136,84 @@ QString FileAccess::createFolders(const QString& folder) {
     }
     if (!QFileInfo(clean).isDir())
         return failed(clean, ENOTDIR);
+    return {};
+}
+
+namespace {
+
+QString writeError(const QString& path, int error) {
+    return QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error));
+}
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+
+} // namespace
+
+// Random digits after the prefix, so that no one can put something at the name beforehand.
+QString FileAccess::temporaryPrefix(const QString& path) { return path + QStringLiteral(".saving-"); }
+
+QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        const QString suffix =
+            QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        temporary = QFile::encodeName(temporaryPrefix(path) + suffix);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return writeError(path, errno);
+    }
+    if (fd < 0)
+        return writeError(path, EEXIST);
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return writeError(path, error);
+    }
+    const int dir = ::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+QString FileAccess::moveAside(const QString& path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") + QString::number(n);
+    // link() + unlink() rather than rename(): rename would replace a file that appeared meanwhile.
+    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(target);
+    if (::link(from.constData(), to.constData()) != 0) {
+        if (!QFile::rename(path, target))
+            return QStringLiteral("Could not keep the unreadable %1 aside as %2: %3")
+                .arg(path, target, FileAccess::systemMessage(errno));
+        return {};
+    }
+    if (::unlink(from.constData()) != 0)
+        return QStringLiteral("Could not keep the unreadable %1 aside: %2").arg(path, FileAccess::systemMessage(errno));
     return {};
 }
 

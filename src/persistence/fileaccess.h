@@ -44,6 +44,20 @@ class FileAccess {
     static QString notRegularMessage(const QString& path);
     // A byte count as people write it: "1 GiB", "64 KiB", "100 bytes".
     static QString sizeText(qint64 bytes);
+    // Writes the bytes to the path atomically: a temporary file beside the target (temporaryPrefix
+    // and 16 random hexadecimal digits), created afresh (never through a link or over anything
+    // already there), synced to the disk, then renamed over the target (and the folder synced, so
+    // the rename survives a power cut). On any failure the target is untouched and the reason is
+    // the system's own ("No space left on device"). Returns the error, empty on success.
+    static QString writeAtomically(const QString& path, const QByteArray& bytes);
+    // "<file>.saving-": the start of the temporary files' names (earlier versions ended them in
+    // the writer's process id instead of random digits).
+    static QString temporaryPrefix(const QString& path);
+
+    // Moves an unreadable file aside as "<path>.unreadable-<UTC time>", next to it, never over an
+    // earlier one. Returns the error, empty on success.
+    static QString moveAside(const QString& path);
+
     // The system's words for an errno value ("No space left on device").
     static QString systemMessage(int error);
 

@@ -550,6 +550,36 @@ Encoded encodeGeneratedPalette(const GeneratedPalette& p) {
     });
 }
 
+Encoded encodeColors(const std::vector<RGBAColor>& colors) {
+    return encodeWith([&](Writer& w) {
+        w.array(0, colors, [&](const RGBAColor& c, int depth, std::size_t i) {
+            writeColor(w, c, depth, Where{nullptr, "color", static_cast<long long>(i)});
+        });
+    });
+}
+
+std::optional<std::vector<RGBAColor>> decodeColors(std::string_view bytes, std::string& error) {
+    JsonReader r(bytes);
+    std::vector<RGBAColor> colors;
+    try {
+        if (const JsonReader::Kind kind = r.peek(); kind != JsonReader::Kind::array) {
+            error = "expected an array of colors, found " + kindName(kind);
+            return std::nullopt;
+        }
+        r.beginArray();
+        for (long long i = 0; r.nextElement(); ++i)
+            colors.push_back(readColor(r, Where{nullptr, "color", i}));
+        r.finish();
+    } catch (const JsonReader::Error& e) {
+        error = "not valid JSON: " + e.message;
+        return std::nullopt;
+    } catch (const DecodeFailure& failure) {
+        error = failure.message;
+        return std::nullopt;
+    }
+    return colors;
+}
+
 Decoded decodeSavedPalettes(std::string_view bytes) {
     JsonReader r(bytes);
     std::vector<SavedPalette> palettes;

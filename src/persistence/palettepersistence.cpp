@@ -53,75 +53,17 @@ std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const Q
     return std::move(decoded.palettes);
 }
 
-QString writeError(const QString& path, int error) {
-    return QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error));
-}
-
-// The temporary files a save writes beside the target before renaming them over it:
-// "<file>.saving-" and 16 random hexadecimal digits, so that no one can put something at the
-// name beforehand. Files of earlier versions ended in the writer's process id instead.
-QString temporaryPrefix(const QString& path) { return path + QStringLiteral(".saving-"); }
-
 bool isTemporarySuffix(const QString& suffix) {
     static const QRegularExpression pattern(QStringLiteral("^(?:[0-9a-f]{16}|[0-9]{1,10})$"));
     return pattern.match(suffix).hasMatch();
 }
 
-// Writes the bytes atomically: a temporary file beside the target, created afresh (never through
-// a link or over anything already there), synced to the disk, then renamed over the target (and
-// the folder synced, so the rename survives a power cut). On any failure the target is untouched
-// and the reason is the system's own ("No space left on device").
-QString writeAtomically(const QString& path, const QByteArray& bytes) {
-    QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        const QString suffix =
-            QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-        temporary = QFile::encodeName(temporaryPrefix(path) + suffix);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST)
-            return writeError(path, errno);
-    }
-    if (fd < 0)
-        return writeError(path, EEXIST);
-    auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return writeError(path, error);
-    };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
-    if (::fsync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return writeError(path, error);
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return writeError(path, error);
-    }
-    const int dir = ::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
-}
 
 // Temporary files that a killed writer left behind. Only the lock holder writes them, so under
 // the lock every one of them is garbage. Only names of our pattern are removed, and only files
 // and links (a dangling one included), never what a link points to.
 void removeLeftoverTemporaries(const QString& path) {
-    const QFileInfo info(temporaryPrefix(path));
+    const QFileInfo info(FileAccess::temporaryPrefix(path));
     const QString prefix = info.fileName();
     QDir dir = info.absoluteDir();
     const QStringList names = dir.entryList({prefix + QStringLiteral("*")},
@@ -161,24 +103,6 @@ QString encodeList(const std::vector<SavedPalette>& palettes, QByteArray& bytes)
     return {};
 }
 
-// Moves an unreadable file aside, next to it, never over an earlier one.
-QString moveAside(const QString& path) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-    QString target = path + QStringLiteral(".unreadable-") + stamp;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
-        target = path + QStringLiteral(".unreadable-") + stamp + QStringLiteral("-") + QString::number(n);
-    // link() + unlink() rather than rename(): rename would replace a file that appeared meanwhile.
-    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(target);
-    if (::link(from.constData(), to.constData()) != 0) {
-        if (!QFile::rename(path, target))
-            return QStringLiteral("Could not keep the unreadable %1 aside as %2: %3")
-                .arg(path, target, FileAccess::systemMessage(errno));
-        return {};
-    }
-    if (::unlink(from.constData()) != 0)
-        return QStringLiteral("Could not keep the unreadable %1 aside: %2").arg(path, FileAccess::systemMessage(errno));
-    return {};
-}
 
 } // namespace
 
@@ -264,7 +188,7 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
                 list = std::move(*onDisk);
             } else if (known.unreadable && digest == known.digest) {
                 // The file the caller could not read at start: keep it aside, then start afresh.
-                if (QString asideError = moveAside(m_path); !asideError.isEmpty()) {
+                if (QString asideError = FileAccess::moveAside(m_path); !asideError.isEmpty()) {
                     result.error = asideError;
                     return result;
                 }
@@ -282,7 +206,7 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
         result.error = error;
         return result;
     }
-    if (QString error = writeAtomically(m_path, bytes); !error.isEmpty()) {
+    if (QString error = FileAccess::writeAtomically(m_path, bytes); !error.isEmpty()) {
         result.error = error;
         return result;
     }

@@ -1,0 +1,52 @@
+#include "persistence/recentcolorsstore.h"
+
+#include "persistence/fileaccess.h"
+#include "persistence/jsoncodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace huewick {
+
+RecentColorsStore::RecentColorsStore(QString path) : m_path(std::move(path)) {}
+
+QString RecentColorsStore::defaultPath() {
+    // Qt 6.4 has no state location of its own; the XDG rule: an absolute $XDG_STATE_HOME, else
+    // ~/.local/state.
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/state");
+    return base + QStringLiteral("/Huewick/recent-colors.json");
+}
+
+std::optional<std::vector<RGBAColor>> RecentColorsStore::read(bool& exists) const {
+    // Our own file: a link at its place is not followed.
+    const FileAccess::Read file = FileAccess::readRegular(m_path, kMaxBytes, FileAccess::Links::refuse);
+    exists = file.exists;
+    if (!file.exists)
+        return std::vector<RGBAColor>{};
+    if (!file.error.isEmpty())
+        return std::nullopt;
+    std::string error;
+    return JsonCodec::decodeColors(std::string_view(file.bytes.constData(), file.bytes.size()), error);
+}
+
+std::vector<RGBAColor> RecentColorsStore::load() const {
+    bool exists = false;
+    return read(exists).value_or(std::vector<RGBAColor>{});
+}
+
+QString RecentColorsStore::save(const std::vector<RGBAColor>& colors) const {
+    if (QString error = FileAccess::createFolders(QFileInfo(m_path).absolutePath()); !error.isEmpty())
+        return error;
+    const JsonCodec::Encoded encoded = JsonCodec::encodeColors(colors);
+    if (!encoded.bytes)
+        return QString::fromStdString(encoded.error);
+    bool exists = false;
+    if (!read(exists) && exists)
+        if (QString error = FileAccess::moveAside(m_path); !error.isEmpty())
+            return error;
+    return FileAccess::writeAtomically(m_path, QByteArray::fromStdString(*encoded.bytes + "\n"));
+}
+
+} // namespace huewick

@@ -1,0 +1,91 @@
+#include "persistence/recentcolorsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace huewick;
+
+namespace {
+
+class RecentStore : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path() const { return dir.path() + "/Huewick/recent-colors.json"; }
+    void write(const QString& where, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(where).absolutePath());
+        QFile f(where);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& where) {
+        QFile f(where);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList aside() {
+        return QDir(dir.path() + "/Huewick").entryList({"recent-colors.json.unreadable-*"}, QDir::AllEntries | QDir::System);
+    }
+};
+
+TEST_F(RecentStore, RoundTripAndTheDefaultPlace) {
+    const std::vector<RGBAColor> colors{RGBAColor(1, 0, 0), RGBAColor(0.2, 0.4, 0.6, 0.5)};
+    RecentColorsStore store(path());
+    EXPECT_TRUE(store.load().empty()) << "no file, no colours";
+    ASSERT_TRUE(store.save(colors).isEmpty());
+    EXPECT_EQ(store.load(), colors);
+    EXPECT_TRUE(read(path()).startsWith("[\n  {\n    \"alpha\" : 1,"));
+
+    qputenv("XDG_STATE_HOME", "/state/here");
+    EXPECT_EQ(RecentColorsStore::defaultPath(), "/state/here/Huewick/recent-colors.json");
+    qputenv("XDG_STATE_HOME", "relative/is/ignored");
+    EXPECT_EQ(RecentColorsStore::defaultPath(), QDir::homePath() + "/.local/state/Huewick/recent-colors.json");
+    qunsetenv("XDG_STATE_HOME");
+}
+
+// What cannot be read gives no colours, stays where it is until the next save, which keeps it aside.
+TEST_F(RecentStore, UnreadableFilesAreNotReadAndAreKeptAsideOnSave) {
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"not JSON", [&] { write(path(), "recent"); }},
+        {"not the format", [&] { write(path(), "{\"red\": 1}"); }},
+        {"too large", [&] { write(path(), "[" + QByteArray(RecentColorsStore::kMaxBytes, ' ') + "]"); }},
+        {"a folder", [&] { QDir().mkpath(path()); }},
+        {"a pipe", [&] {
+             QDir().mkpath(QFileInfo(path()).absolutePath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        QDir(dir.path() + "/Huewick").removeRecursively();
+        c.make();
+        RecentColorsStore store(path());
+        EXPECT_TRUE(store.load().empty()) << c.what;
+        EXPECT_TRUE(QFileInfo(path()).exists()) << c.what;
+        EXPECT_TRUE(aside().isEmpty()) << c.what;
+        ASSERT_TRUE(store.save({RGBAColor(1, 1, 1)}).isEmpty()) << c.what;
+        EXPECT_EQ(store.load(), std::vector<RGBAColor>{RGBAColor(1, 1, 1)}) << c.what;
+        EXPECT_EQ(aside().size(), 1) << c.what;
+    }
+}
+
+// A link at the file's place is replaced by our file; what it pointed to is never written.
+TEST_F(RecentStore, ASaveNeverWritesThroughALink) {
+    const QString theirs = dir.path() + "/theirs.txt";
+    write(theirs, "someone else's");
+    QDir().mkpath(dir.path() + "/Huewick");
+    ASSERT_TRUE(QFile::link(theirs, path()));
+    RecentColorsStore store(path());
+    ASSERT_TRUE(store.save({RGBAColor(0, 0, 1)}).isEmpty());
+    EXPECT_EQ(read(theirs), "someone else's");
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(store.load(), std::vector<RGBAColor>{RGBAColor(0, 0, 1)});
+}
+
+} // namespace
