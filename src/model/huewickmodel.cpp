@@ -1,9 +1,13 @@
 #include "model/huewickmodel.h"
 
+#include "color/colornamer.h"
+#include "color/colortext.h"
 #include "color/cssformat.h"
+#include "color/oklch.h"
 
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
@@ -33,8 +37,14 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
       m_systemColors(std::move(services.systemColors)),
       m_runLater(std::move(services.runLater)),
-      m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait) {
+      m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait),
+      m_recentStore(std::move(services.recentColors)) {
     m_generated = m_generator.generate(initialColor);
+    if (m_recentStore) {
+        m_recent = m_recentStore->load();
+        if (m_recent.size() > static_cast<std::size_t>(kRecentLimit))
+            m_recent.resize(kRecentLimit);
+    }
     if (!services.loadLater)
         loadSavedPalettes();
 }
@@ -315,10 +325,109 @@ void HuewickModel::finishSampling(const SampleResult& result) {
         return;
     }
     apply(*result.color);
+    rememberRecent(*result.color);
     if (copyPicked && m_pasteboard)
         m_pasteboard->write(NamedColor{"source", m_generated.sourceName, *result.color, std::nullopt},
                             result.color->hex());
     setStatus(QStringLiteral("Sampled ") + text(m_generated.sourceName) + kDot + text(result.color->hex()));
+}
+
+} // namespace huewick
+
+namespace huewick {
+namespace {
+
+// Outside text in a status: its first line, at most 60 characters, with "…" where it was cut.
+QString oneLine(const QString& text) {
+    constexpr int kMost = 60;
+    QString line = text.trimmed();
+    bool cut = false;
+    if (const qsizetype breakAt = line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+        breakAt >= 0) {
+        line.truncate(breakAt);
+        cut = true;
+    }
+    if (line.size() > kMost) {
+        line.truncate(kMost);
+        if (line.back().isHighSurrogate())
+            line.chop(1);
+        cut = true;
+    }
+    return cut ? line + QStringLiteral("\u2026") : line;
+}
+
+std::optional<RGBAColor> readText(const QString& text) { return ColorText::read(text.toStdString()); }
+
+} // namespace
+
+std::vector<NamedColor> HuewickModel::recentColors() const {
+    std::vector<NamedColor> out;
+    out.reserve(m_recent.size());
+    for (std::size_t i = 0; i < m_recent.size(); ++i)
+        out.push_back(NamedColor{"recent-" + std::to_string(i), ColorNamer::name(OKLCH(m_recent[i])), m_recent[i],
+                                 std::nullopt});
+    return out;
+}
+
+void HuewickModel::rememberRecent(const RGBAColor& color) {
+    // Distinct as the user sees them: by the hex text with alpha.
+    const std::string key = CssFormat::hex(color);
+    std::vector<RGBAColor> recent = m_recent;
+    std::erase_if(recent, [&key](const RGBAColor& c) { return CssFormat::hex(c) == key; });
+    recent.insert(recent.begin(), color);
+    if (recent.size() > static_cast<std::size_t>(kRecentLimit))
+        recent.resize(kRecentLimit);
+    if (recent == m_recent)
+        return;
+    m_recent = std::move(recent);
+    if (m_recentStore)
+        m_recentStore->save(m_recent); // a list that cannot be kept still serves this run
+    emit recentColorsChanged();
+}
+
+void HuewickModel::applyFromOutside(const RGBAColor& color, const QString& verb) {
+    apply(color);
+    rememberRecent(color);
+    setStatus(verb + u' ' + text(m_generated.sourceName) + kDot + text(color.hex()));
+}
+
+std::optional<RGBAColor> HuewickModel::colorOf(const ColorOffer& offer) {
+    if (offer.color)
+        return offer.color;
+    if (offer.text)
+        return readText(*offer.text);
+    return std::nullopt;
+}
+
+CommandOutcome HuewickModel::setSourceFromText(const QString& typed) {
+    const std::optional<RGBAColor> color = readText(typed);
+    if (!color)
+        return finish(false, QStringLiteral("Not a color: '") + oneLine(typed) + u'\'');
+    applyFromOutside(*color, QStringLiteral("Set"));
+    return {true, m_status};
+}
+
+CommandOutcome HuewickModel::paste(const ColorOffer& offer) {
+    const std::optional<RGBAColor> color = colorOf(offer);
+    if (!color)
+        return finish(false, QStringLiteral("The clipboard holds no color"));
+    applyFromOutside(*color, QStringLiteral("Pasted"));
+    return {true, m_status};
+}
+
+bool HuewickModel::acceptsDrop(const ColorOffer& offer) const {
+    return !offer.fromThisPanel && colorOf(offer).has_value();
+}
+
+void HuewickModel::drop(const ColorOffer& offer) {
+    if (!acceptsDrop(offer))
+        return;
+    applyFromOutside(*colorOf(offer), QStringLiteral("Dropped"));
+}
+
+void HuewickModel::useRecent(const RGBAColor& color) {
+    apply(color);
+    setStatus(QStringLiteral("Set ") + text(m_generated.sourceName) + kDot + text(color.hex()));
 }
 
 } // namespace huewick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/colorlistinstalling.h"
+#include "model/coloroffer.h"
 #include "model/commandoutcome.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
@@ -10,6 +11,7 @@
 #include "palette/savedpalette.h"
 #include "palette/workspacetab.h"
 #include "persistence/palettepersistence.h"
+#include "persistence/recentcolorsstore.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
@@ -54,6 +56,8 @@ public:
         // until the store's lock timeout. `upToTimeout` (the CLI, which has no event loop): the
         // command waits in place.
         PalettePersistence::LockWait lockWait = PalettePersistence::LockWait::once;
+        // Where the recent colours are kept; without one they last as long as the model.
+        std::optional<RecentColorsStore> recentColors = std::nullopt;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -78,6 +82,10 @@ public:
     RGBAColor shownColor(const RGBAColor& color) const;
     // The same list with each colour as shownColor paints it (ids, names and details kept).
     std::vector<NamedColor> shownColors(std::vector<NamedColor> colors) const;
+    // The last distinct source colours that came from typing, pasting, dropping or sampling,
+    // newest first, at most kRecentLimit, each with its descriptive name (ids "recent-0" …).
+    std::vector<NamedColor> recentColors() const;
+    static constexpr int kRecentLimit = 12;
 
     // Written by the workspace picker.
     void setSelectedTab(WorkspaceTab tab);
@@ -123,6 +131,21 @@ public:
     // Brings the desktop's colour panel to the front with the installed Huewick list's colours;
     // status "Opened System Colors".
     void openSystemColors();
+    // Colours from outside. Each applies a colour as the new source (animated, Studio shown) and
+    // adds it to the recent colours; status "Set|Pasted|Dropped <name> · <hex>".
+    // A typed text: "Not a color: '<text>'" when it is none (the text cut to one line), and
+    // nothing else changes.
+    CommandOutcome setSourceFromText(const QString& text);
+    // The clipboard's offer: its colour data first, then its text read as a colour text;
+    // "The clipboard holds no color" when neither is one.
+    CommandOutcome paste(const ColorOffer& offer);
+    // Whether a drag that hovers over the panel carries a colour the panel takes: not one that
+    // started on the panel's own swatches.
+    bool acceptsDrop(const ColorOffer& offer) const;
+    // A drop: what acceptsDrop refuses changes nothing, not even the status.
+    void drop(const ColorOffer& offer);
+    // A recent colour clicked: the source again ("Set …"), the recent order unchanged.
+    void useRecent(const RGBAColor& color);
 
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
@@ -142,6 +165,7 @@ signals:
     void lastCopiedIDChanged();
     void isSamplingChanged();
     void colorVisionChanged();
+    void recentColorsChanged();
 
 private:
     // A status without detail.
@@ -153,6 +177,11 @@ private:
     void setSampling(bool sampling);
     void finishSampling(const SampleResult& result);
     void copyWithText(const NamedColor& color, const std::string& text);
+    // The colour of an offer: its colour data, else its text read as a colour.
+    static std::optional<RGBAColor> colorOf(const ColorOffer& offer);
+    // apply, then remember the colour as the newest recent one, then "<verb> <name> · <hex>".
+    void applyFromOutside(const RGBAColor& color, const QString& verb);
+    void rememberRecent(const RGBAColor& color);
     // Shows a command's outcome in the status and returns it.
     CommandOutcome finish(bool succeeded, const QString& status);
 
@@ -200,6 +229,8 @@ private:
     std::deque<SavedListWrite> m_waitingWrites; // saves and deletes waiting for the lock, in order
     bool m_retryScheduled = false;
     QString m_loadError;
+    std::optional<RecentColorsStore> m_recentStore;
+    std::vector<RGBAColor> m_recent;
 };
 
 } // namespace huewick

@@ -86,6 +86,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultPath()),
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
                                     sampler, /*loadLater=*/true, std::make_shared<SystemColorsDialog>()};
+    services.recentColors = RecentColorsStore();
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

@@ -586,3 +586,82 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// The recent colours: which sources count, in what order, how many, and what the model refuses.
+class Recent : public Model {
+protected:
+    QString recentPath() const { return dir.path() + "/state/Huewick/recent-colors.json"; }
+    std::unique_ptr<HuewickModel> makeWithRecent() {
+        HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
+        services.recentColors = RecentColorsStore(recentPath());
+        return std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"), std::move(services));
+    }
+    static std::vector<std::string> hexes(const HuewickModel& m) {
+        std::vector<std::string> out;
+        for (const NamedColor& c : m.recentColors())
+            out.push_back(c.color.hex());
+        return out;
+    }
+    static ColorOffer text(const char* t) { return ColorOffer{std::nullopt, QString::fromUtf8(t), false}; }
+};
+
+TEST_F(Recent, TypedPastedDroppedAndSampledColorsCountAndUseDoesNot) {
+    auto m = makeWithRecent();
+    EXPECT_TRUE(m->setSourceFromText(QStringLiteral("#111111")).succeeded);
+    EXPECT_TRUE(m->paste(text("#222222")).succeeded);
+    m->drop(ColorOffer{RGBAColor(0x33 / 255.0, 0x33 / 255.0, 0x33 / 255.0), std::nullopt, false});
+    m->beginSampling();
+    spin(5);
+    ASSERT_EQ(sampler->pending.size(), 1u);
+    sampler->pending[0]({SampleOutcome::picked, RGBAColor(0x44 / 255.0, 0x44 / 255.0, 0x44 / 255.0)});
+    m->use(SavedPalette{Uuid{}, "Saved", currentTimestamp(), *RGBAColor::fromHex("#555555"), {}});
+    m->useRecent(*RGBAColor::fromHex("#222222"));
+    EXPECT_EQ(hexes(*m), (std::vector<std::string>{"#444444", "#333333", "#222222", "#111111"}));
+    EXPECT_EQ(m->generated().source.hex(), "#222222");
+    // Failures add nothing.
+    EXPECT_FALSE(m->setSourceFromText(QStringLiteral("nope")).succeeded);
+    EXPECT_FALSE(m->paste(text("nope")).succeeded);
+    EXPECT_EQ(hexes(*m).size(), 4u);
+}
+
+TEST_F(Recent, TwelveDistinctNewestFirst) {
+    auto m = makeWithRecent();
+    for (int i = 0; i < 15; ++i)
+        m->setSourceFromText(QStringLiteral("rgb(%1 0 0)").arg(i * 10));
+    m->setSourceFromText(QStringLiteral("rgb(100 0 0)")); // again: moves to the front, no copy
+    m->setSourceFromText(QStringLiteral("#640000"));      // the same colour written otherwise
+    const auto list = hexes(*m);
+    ASSERT_EQ(list.size(), 12u);
+    EXPECT_EQ(list[0], "#640000");
+    EXPECT_EQ(std::count(list.begin(), list.end(), "#640000"), 1);
+    EXPECT_EQ(list[1], "#8C0000");
+    // The same colour with another alpha is another recent colour.
+    m->setSourceFromText(QStringLiteral("rgb(100 0 0 / 50%)"));
+    EXPECT_EQ(m->recentColors()[0].color.alpha, 0.5);
+    EXPECT_EQ(m->recentColors()[1].color.hex(), "#640000");
+    // Kept for the next model, in the same order.
+    auto again = makeWithRecent();
+    EXPECT_EQ(again->recentColors(), m->recentColors());
+}
+
+TEST_F(Recent, DropsFromThePanelItselfAndDropsWithoutAColorChangeNothing) {
+    auto m = makeWithRecent();
+    const QString status = m->status();
+    const ColorOffer own{*RGBAColor::fromHex("#FF0000"), QStringLiteral("#FF0000"), true};
+    EXPECT_FALSE(m->acceptsDrop(own));
+    m->drop(own);
+    EXPECT_FALSE(m->acceptsDrop(text("words")));
+    m->drop(text("words"));
+    EXPECT_EQ(m->generated().source.hex(), "#6E56CF");
+    EXPECT_EQ(m->status(), status);
+    EXPECT_TRUE(m->recentColors().empty());
+    // Colour data wins over the text beside it.
+    const ColorOffer both{*RGBAColor::fromHex("#00FF00"), QStringLiteral("#0000FF"), false};
+    EXPECT_TRUE(m->acceptsDrop(both));
+    m->drop(both);
+    EXPECT_EQ(m->generated().source.hex(), "#00FF00");
+}
+
+} // namespace

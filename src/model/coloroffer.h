@@ -1,0 +1,20 @@
+#pragma once
+
+#include "color/rgbacolor.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace huewick {
+
+// What a paste or a drop holds, as the platform read it: the colour data (application/x-color)
+// when there is one, the plain text when there is one, and whether a drag started on one of the
+// panel's own swatches. The model decides what of it is a colour.
+struct ColorOffer {
+    std::optional<RGBAColor> color;
+    std::optional<QString> text;
+    bool fromThisPanel = false;
+};
+
+} // namespace huewick
