@@ -36,6 +36,23 @@ QMimeData* ColorPasteboard::mimeData(const RGBAColor& color, const std::string& 
     return data;
 }
 
+ColorOffer ColorPasteboard::offer(const QMimeData* data) {
+    ColorOffer offer;
+    if (!data)
+        return offer;
+    if (data->hasColor())
+        offer.color = fromQColor(qvariant_cast<QColor>(data->colorData()));
+    if (data->hasText())
+        offer.text = data->text();
+    return offer;
+}
+
+ColorOffer ColorPasteboard::clipboardOffer(QClipboard* clipboard) {
+    if (!clipboard)
+        clipboard = QGuiApplication::clipboard();
+    return clipboard ? offer(clipboard->mimeData(QClipboard::Clipboard)) : ColorOffer{};
+}
+
 QMimeData* ColorPasteboard::mimeData(const NamedColor& color) {
     return mimeData(color.color);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/coloroffer.h"
 #include "model/pasteboardwriting.h"
 
 class QClipboard;
@@ -28,6 +29,13 @@ class ColorPasteboard : public PasteboardWriting {
     static QMimeData* mimeData(const RGBAColor& color);
     static QMimeData* mimeData(const NamedColor& color);
     static QMimeData* mimeData(const RGBAColor& color, const std::string& text);
+
+    // What a clipboard payload or a drag holds: the colour of application/x-color, the plain text.
+    // Nothing is decided here; the model reads the offer.
+    static ColorOffer offer(const QMimeData* data);
+    // The offer of what the clipboard (clipboard mode) holds now; `clipboard` null means
+    // QGuiApplication::clipboard().
+    static ColorOffer clipboardOffer(QClipboard* clipboard = nullptr);
 
   private:
     QClipboard* m_clipboard;

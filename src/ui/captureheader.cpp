@@ -11,8 +11,13 @@
 #include "ui/textlabel.h"
 #include "ui/uistyle.h"
 
+#include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace huewick {
@@ -22,6 +27,31 @@ constexpr int kSwatchSide = 104;
 constexpr double kSwatchRadius = 18;
 constexpr int kMarkInset = 8;
 const QString kSourceID = QStringLiteral("source");
+constexpr int kRecentSide = 12;
+constexpr int kRecentSpacing = 3;
+constexpr int kRecentColumns = 6;
+
+// The outline a colour drag shows around the source swatch; it takes no clicks.
+class DropOutline : public QWidget {
+public:
+    explicit DropOutline(QWidget* swatch) : QWidget(swatch) {
+        setObjectName(QStringLiteral("dropOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(swatch->rect());
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPen pen(palette().color(QPalette::Highlight), 3);
+        pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), kSwatchRadius, kSwatchRadius);
+    }
+};
 } // namespace
 
 CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
@@ -93,9 +123,30 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     buttons->addWidget(m_sample);
     buttons->addWidget(m_copy);
     buttons->addStretch(1);
+    // The recent colours: two rows of six small swatches beside the buttons, newest first.
+    m_recentRow = new QGridLayout;
+    m_recentRow->setSpacing(kRecentSpacing);
+    buttons->addLayout(m_recentRow);
     column->addLayout(buttons);
 
     layout->addLayout(column, 1);
+
+    m_dropOutline = new DropOutline(m_swatch);
+
+    // The field lies over the hex text only while it is open, so nothing moves.
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("sourceHexField"));
+    m_field->setAccessibleName(QStringLiteral("Source color"));
+    m_field->setPlaceholderText(QStringLiteral("#6E56CF, oklch(…), a name"));
+    m_field->setFont(ui::font(13, QFont::Medium, true));
+    m_field->hide();
+    setFieldInvalid(false);
+    m_field->installEventFilter(this);
+    m_hex->installEventFilter(this);
+    m_name->installEventFilter(this);
+    m_hex->setToolTip(QStringLiteral("Click to type a color"));
+    connect(m_field, &QLineEdit::returnPressed, this, &CaptureHeader::submitText);
+    connect(m_field, &QLineEdit::textEdited, this, [this] { setFieldInvalid(false); });
 
     connect(m_sample, &QPushButton::clicked, model, &HuewickModel::beginSampling);
     connect(m_copy, &QPushButton::clicked, model, &HuewickModel::copySource);
@@ -105,6 +156,8 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     connect(m_visionChip, &QPushButton::clicked, model, [model] { model->setColorVision(ColorVision::normal); });
     connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshSource);
     connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshColorVision);
+    connect(model, &HuewickModel::recentColorsChanged, this, &CaptureHeader::refreshRecent);
+    refreshRecent();
     refreshSource();
     refreshColorVision();
     refreshSampling();
@@ -156,6 +209,99 @@ void CaptureHeader::refreshSampling() {
 void CaptureHeader::refreshMark() {
     const auto& copied = m_model->lastCopiedID();
     m_mark->setShown(copied && *copied == kSourceID.toStdString());
+}
+
+void CaptureHeader::refreshRecent() {
+    for (DraggableColorView* old : m_recent)
+        old->deleteLater();
+    m_recent.clear();
+    for (const NamedColor& recent : m_model->recentColors()) {
+        const QString name = QString::fromStdString(recent.name);
+        const QString hex = QString::fromStdString(recent.color.hex());
+        DraggableColorView* view =
+            NativeColorSwatch{recent.color, QStringLiteral("Recent color ") + name, 3.0,
+                              [model = m_model, color = recent.color] { model->useRecent(color); }}
+                .makeView(this);
+        view->setObjectName(QStringLiteral("recentSwatch"));
+        view->setFixedSize(kRecentSide, kRecentSide);
+        view->setToolTip(name + u' ' + hex + QStringLiteral(" \u2014 click to use, drag to carry"));
+        ui::setCopyMenu(view, m_model, [recent] { return recent; });
+        const int index = static_cast<int>(m_recent.size());
+        m_recentRow->addWidget(view, index / kRecentColumns, index % kRecentColumns);
+        m_recent << view;
+    }
+    emit recentSwatchesChanged();
+}
+
+void CaptureHeader::beginEditing() {
+    if (m_field->isVisible()) {
+        m_field->selectAll();
+        return;
+    }
+    m_field->setGeometry(m_hex->geometry().adjusted(-4, -3, 4, 3));
+    m_field->setText(m_hex->text());
+    setFieldInvalid(false);
+    m_field->show();
+    m_field->raise();
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    m_field->selectAll();
+}
+
+void CaptureHeader::endEditing() {
+    if (!m_field->isVisible())
+        return;
+    m_field->hide();
+    setFieldInvalid(false);
+    m_swatch->setFocus(Qt::OtherFocusReason);
+}
+
+void CaptureHeader::submitText() {
+    const CommandOutcome outcome = m_model->setSourceFromText(m_field->text());
+    if (outcome.succeeded) {
+        endEditing();
+        return;
+    }
+    setFieldInvalid(true);
+    m_field->selectAll();
+}
+
+void CaptureHeader::setFieldInvalid(bool invalid) {
+    m_field->setProperty("invalid", invalid);
+    const QString border = invalid ? QStringLiteral("#D92D20") : palette().color(QPalette::Highlight).name();
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 5px; padding: 0 3px; }")
+                               .arg(invalid ? 2 : 1)
+                               .arg(border));
+}
+
+void CaptureHeader::setDropOutline(bool shown) { m_dropOutline->setVisible(shown); }
+
+bool CaptureHeader::hasDropOutline() const { return m_dropOutline->isVisible(); }
+
+bool CaptureHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_hex && event->type() == QEvent::MouseButtonRelease) {
+        beginEditing();
+        return true;
+    }
+    if (watched == m_name && event->type() == QEvent::MouseButtonDblClick) {
+        beginEditing();
+        return true;
+    }
+    if (watched == m_field) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            endEditing(); // the text typed is dropped; the hex text shows again
+            return true;
+        }
+        // Escape must close the field, not the panel.
+        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && m_field->isVisible()) {
+            m_field->hide();
+            setFieldInvalid(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace huewick

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
+
+class QGridLayout;
+class QLineEdit;
 
 namespace huewick {
 
@@ -26,12 +30,35 @@ public:
     ui::PanelButton* sampleButton() const { return m_sample; }
     ui::PanelButton* copyButton() const { return m_copy; }
     ui::PanelButton* colorVisionChip() const { return m_visionChip; }
+    // The recent colours' small swatches, newest first.
+    const QList<DraggableColorView*>& recentSwatches() const { return m_recent; }
+    // The text field that opens over the hex text (hidden until then).
+    QLineEdit* hexField() const { return m_field; }
+
+    // Opens the hex text for typing, its text selected (a click on the hex text, a double click
+    // on the name, Ctrl+L or F2). Enter applies it through the model; Escape or leaving the field
+    // closes it and changes nothing; a text that is no colour keeps it open, outlined in red.
+    void beginEditing();
+    // The drop outline around the source swatch, while a drag with a colour hovers over the panel.
+    void setDropOutline(bool shown);
+    bool hasDropOutline() const;
 
     // The tint of the panel: the source colour, and the colour text takes on it.
     QColor tint() const;
 
+signals:
+    // The recent swatches were made anew (the panel fixes its keyboard order).
+    void recentSwatchesChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshSource();
+    void refreshRecent();
+    void endEditing();
+    void submitText();
+    void setFieldInvalid(bool invalid);
     void refreshSampling();
     void refreshMark();
     void refreshColorVision();
@@ -44,6 +71,10 @@ private:
     ui::PanelButton* m_sample;
     ui::PanelButton* m_copy;
     ui::PanelButton* m_visionChip;
+    QLineEdit* m_field;
+    QWidget* m_dropOutline;
+    QGridLayout* m_recentRow;
+    QList<DraggableColorView*> m_recent;
 };
 
 } // namespace huewick

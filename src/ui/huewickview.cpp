@@ -1,6 +1,7 @@
 #include "ui/huewickview.h"
 
 #include "model/huewickmodel.h"
+#include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
 #include "platform/qcolorconversion.h"
 #include "ui/captureheader.h"
@@ -15,6 +16,8 @@
 #include "ui/utilityfooter.h"
 #include "ui/workspacepicker.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -101,6 +104,19 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
             m_model->beginSampling();
     });
 
+    // Typing a colour: the header's hex text opens as a field.
+    for (const char* keys : {"Ctrl+L", "F2"}) {
+        auto* edit = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        edit->setContext(Qt::WindowShortcut);
+        connect(edit, &QShortcut::activated, m_header, &CaptureHeader::beginEditing);
+    }
+    // Ctrl+V anywhere but in a text field (which takes its own paste first).
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    paste->setContext(Qt::WindowShortcut);
+    connect(paste, &QShortcut::activated, this, [this] { m_model->paste(ColorPasteboard::clipboardOffer()); });
+    setAcceptDrops(true);
+    connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
+
     refreshTint();
     fixTabOrder();
 }
@@ -113,6 +129,43 @@ void HuewickView::fitWindowHeight(int availableHeight) {
     const int height = std::clamp(availableHeight, fixedParts + kLeastWorkspaceHeight, ui::kPanelHeight);
     setFixedHeight(height);
     window()->setFixedSize(ui::kPanelWidth, height);
+}
+
+ColorOffer HuewickView::dragOffer(const QDropEvent* event) const {
+    ColorOffer offer = ColorPasteboard::offer(event->mimeData());
+    // A drag from one of this panel's own swatches (Qt names the source only within the process).
+    if (auto* source = qobject_cast<QWidget*>(event->source()))
+        offer.fromThisPanel = source == this || isAncestorOf(source);
+    return offer;
+}
+
+void HuewickView::dragEnterEvent(QDragEnterEvent* event) {
+    const bool takes = m_model->acceptsDrop(dragOffer(event));
+    m_header->setDropOutline(takes);
+    if (takes)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HuewickView::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_header->hasDropOutline())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HuewickView::dragLeaveEvent(QDragLeaveEvent*) { m_header->setDropOutline(false); }
+
+void HuewickView::dropEvent(QDropEvent* event) {
+    m_header->setDropOutline(false);
+    const ColorOffer offer = dragOffer(event);
+    if (!m_model->acceptsDrop(offer)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_model->drop(offer);
 }
 
 QWidget* HuewickView::currentWorkspace() const { return m_stack->currentWidget(); }
@@ -193,9 +246,11 @@ void HuewickView::refreshTint() {
 
 void HuewickView::fixTabOrder() {
     // Header, picker, the shown workspace's swatches and buttons, then the footer.
-    // The colour-vision chip, while shown, after the header's buttons.
-    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton(),
-                          m_header->colorVisionChip()};
+    // The recent colours beside the buttons, then the colour-vision chip while shown.
+    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton()};
+    for (auto* recent : m_header->recentSwatches())
+        chain << recent;
+    chain << m_header->colorVisionChip();
     for (auto* button : m_picker->buttons())
         chain << button;
     QWidget* current = m_stack->currentWidget();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "model/coloroffer.h"
 #include "palette/workspacetab.h"
 
 #include <QWidget>
 
+class QDropEvent;
 class QStackedLayout;
 
 namespace huewick {
@@ -47,6 +49,14 @@ private:
     void refreshTint();
     static void scrollToTop(QWidget* workspace);
     void fixTabOrder();
+    // Colour drags over the panel: taken when the model takes their colour.
+    ColorOffer dragOffer(const QDropEvent* event) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     HuewickModel* m_model;
     CaptureHeader* m_header;

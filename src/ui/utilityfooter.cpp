@@ -1,6 +1,7 @@
 #include "ui/utilityfooter.h"
 
 #include "model/huewickmodel.h"
+#include "platform/colorpasteboard.h"
 #include "ui/panelbutton.h"
 #include "ui/statusline.h"
 #include "ui/symbolicon.h"
@@ -38,6 +39,10 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     m_menuButton->setToolTip(QStringLiteral("More"));
     m_menu = new QMenu(m_menuButton);
     m_menu->setObjectName(QStringLiteral("footerMenu"));
+    // The panel's Ctrl+V does the same; the menu only shows the key.
+    QAction* paste = m_menu->addAction(QStringLiteral("Paste Color\tCtrl+V"));
+    paste->setObjectName(QStringLiteral("pasteColor"));
+    connect(paste, &QAction::triggered, model, [model] { model->paste(ColorPasteboard::clipboardOffer()); });
     QAction* open = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Open System Colors"));
     open->setObjectName(QStringLiteral("openSystemColors"));

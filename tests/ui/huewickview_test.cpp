@@ -350,8 +350,10 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     QStringList texts;
     for (QAction* action : footer->menu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Open System Colors", "View as", "-", "Quit Huewick"}));
-    footer->menu()->actions().front()->trigger();
+    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Open System Colors", "View as", "-", "Quit Huewick"}));
+    QAction* open = footer->menu()->findChild<QAction*>(QStringLiteral("openSystemColors"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Opened System Colors"));
     EXPECT_EQ(m_systemColors->opened, QStringList{QStringLiteral("Huewick")}) << "the desktop's panel, with our list";
 }

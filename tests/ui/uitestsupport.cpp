@@ -13,6 +13,7 @@ void PanelTest::SetUp() {
     qputenv("HOME", m_home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
     qputenv("XDG_CONFIG_HOME", (m_home.path() + "/config").toUtf8());
+    qputenv("XDG_STATE_HOME", (m_home.path() + "/state").toUtf8());
 }
 
 void PanelTest::TearDown() {
@@ -23,11 +24,13 @@ void PanelTest::TearDown() {
 
 QString PanelTest::palettePath() const { return m_home.path() + "/data/Huewick/saved-palettes.json"; }
 
+QString PanelTest::recentPath() const { return m_home.path() + "/state/Huewick/recent-colors.json"; }
+
 std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
-    return std::make_unique<HuewickModel>(
-        *RGBAColor::fromHex(hex),
-        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler,
-                               /*loadLater=*/false, m_systemColors});
+    HuewickModel::Services services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler,
+                                    /*loadLater=*/false, m_systemColors};
+    services.recentColors = RecentColorsStore(recentPath());
+    return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
 }
 
 void PanelTest::useNamed(HuewickModel& model, const QString& name) {

@@ -51,6 +51,8 @@ protected:
     void TearDown() override;
 
     QString palettePath() const;
+    // The recent colours' file of the models makeModel makes.
+    QString recentPath() const;
     std::unique_ptr<HuewickModel> makeModel(const char* hex = "#6E56CF");
     // Uses a saved palette of that name: the status reads "Loaded <name>".
     static void useNamed(HuewickModel& model, const QString& name);
