@@ -326,3 +326,21 @@ TEST_F(ColorInput, APipeInPlaceOfTheRecentFileIsNotRead) {
 }
 
 } // namespace
+
+namespace {
+
+// Twelve recent colours fit beside the header's buttons: nothing in the panel moves for them.
+TEST_F(ColorInput, TheRecentRowMovesNothing) {
+    const QRect header = view()->header()->geometry();
+    const QRect sample = view()->header()->sampleButton()->geometry();
+    for (int i = 0; i < HuewickModel::kRecentLimit; ++i)
+        m_model->setSourceFromText(QStringLiteral("rgb(%1 90 200)").arg(i * 20));
+    spin(20);
+    ASSERT_EQ(view()->header()->recentSwatches().size(), HuewickModel::kRecentLimit);
+    EXPECT_EQ(view()->header()->geometry(), header);
+    EXPECT_EQ(view()->header()->sampleButton()->geometry(), sample);
+    for (DraggableColorView* swatch : view()->header()->recentSwatches())
+        EXPECT_TRUE(view()->header()->rect().contains(swatch->geometry()));
+}
+
+} // namespace
