@@ -26,7 +26,7 @@ void BM_EncodeThousandPalettes(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         auto encoded = JsonCodec::encodeSavedPalettes(list);
-        bytes = encoded.bytes->size();
+        bytes = encoded.value->size();
         benchmark::DoNotOptimize(encoded);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -34,7 +34,7 @@ void BM_EncodeThousandPalettes(benchmark::State& state) {
 BENCHMARK(BM_EncodeThousandPalettes)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeThousandPalettes(benchmark::State& state) {
-    const std::string bytes = *JsonCodec::encodeSavedPalettes(thousandPalettes()).bytes;
+    const std::string bytes = *JsonCodec::encodeSavedPalettes(thousandPalettes()).value;
     for (auto _ : state)
         benchmark::DoNotOptimize(JsonCodec::decodeSavedPalettes(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));

@@ -56,27 +56,27 @@ std::string firstDifference(const std::vector<SavedPalette>& a, const std::vecto
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const JsonCodec::Decoded decoded = JsonCodec::decodeSavedPalettes(input);
-    if (!decoded.palettes) {
+    if (!decoded.value) {
         if (decoded.error.empty())
             fail("rejected without saying why", input, "");
         return 0;
     }
 
-    const JsonCodec::Encoded first = JsonCodec::encodeSavedPalettes(*decoded.palettes);
-    if (!first.bytes)
+    const JsonCodec::Encoded first = JsonCodec::encodeSavedPalettes(*decoded.value);
+    if (!first.value)
         fail("a list that was read cannot be written", input, first.error);
 
-    const JsonCodec::Decoded reread = JsonCodec::decodeSavedPalettes(*first.bytes);
-    if (!reread.palettes)
-        fail("the written file cannot be read back", input, reread.error + "\n--- written ---\n" + *first.bytes);
-    const std::vector<SavedPalette> expected = toWholeSeconds(*decoded.palettes);
-    if (*reread.palettes != expected)
+    const JsonCodec::Decoded reread = JsonCodec::decodeSavedPalettes(*first.value);
+    if (!reread.value)
+        fail("the written file cannot be read back", input, reread.error + "\n--- written ---\n" + *first.value);
+    const std::vector<SavedPalette> expected = toWholeSeconds(*decoded.value);
+    if (*reread.value != expected)
         fail("the written file reads back to other records", input,
-             firstDifference(expected, *reread.palettes) + "\n--- written ---\n" + *first.bytes);
+             firstDifference(expected, *reread.value) + "\n--- written ---\n" + *first.value);
 
-    const JsonCodec::Encoded second = JsonCodec::encodeSavedPalettes(*reread.palettes);
-    if (second.bytes != first.bytes)
+    const JsonCodec::Encoded second = JsonCodec::encodeSavedPalettes(*reread.value);
+    if (second.value != first.value)
         fail("writing what was read back gives other bytes", input,
-             "--- first ---\n" + *first.bytes + "\n--- second ---\n" + second.bytes.value_or("(failed) " + second.error));
+             "--- first ---\n" + *first.value + "\n--- second ---\n" + second.value.value_or("(failed) " + second.error));
     return 0;
 }

@@ -338,11 +338,11 @@ int listCommand(const std::vector<std::string>& args) {
         return reportLoadFailure(model);
     if (format == "json") {
         const auto encoded = JsonCodec::encodeSavedPalettes(model.savedPalettes());
-        if (!encoded.bytes) {
+        if (!encoded.value) {
             std::fprintf(stderr, "huewick-cli: %s\n", encoded.error.c_str());
             return 1;
         }
-        return writeAll(*encoded.bytes + "\n") ? 0 : 1;
+        return writeAll(*encoded.value + "\n") ? 0 : 1;
     }
     std::string out;
     for (const SavedPalette& p : model.savedPalettes()) {

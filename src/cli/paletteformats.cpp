@@ -237,11 +237,11 @@ std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat forma
         return tailwind(p);
     case PaletteFormat::json: {
         auto encoded = JsonCodec::encodeGeneratedPalette(p);
-        if (!encoded.bytes) {
+        if (!encoded.value) {
             error = encoded.error;
             return std::nullopt;
         }
-        return *encoded.bytes + "\n";
+        return *encoded.value + "\n";
     }
     }
     return std::nullopt;

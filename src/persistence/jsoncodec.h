@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/generatedpalette.h"
+#include "palette/result.h"
 #include "palette/savedpalette.h"
 
 #include <optional>
@@ -16,15 +17,10 @@ namespace huewick {
 // UTF-8, "/" escaped as "\/", UUIDs upper-case, dates ISO 8601 UTC to the whole second.
 namespace JsonCodec {
 
-struct Encoded {
-    std::optional<std::string> bytes; // absent on failure
-    std::string error;                // what failed and where
-};
-
-struct Decoded {
-    std::optional<std::vector<SavedPalette>> palettes; // absent on failure
-    std::string error;
-};
+// The bytes of a JSON form, or what failed and where.
+using Encoded = Result<std::string>;
+// The saved palettes read from a file, or what could not be read and where.
+using Decoded = Result<std::vector<SavedPalette>>;
 
 // The saved-palette list as the file holds it. Fails when a channel is not a finite number or a
 // date falls outside the years 0000 to 9999 (in UTC), which the reader would refuse.

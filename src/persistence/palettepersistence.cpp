@@ -47,10 +47,10 @@ FileAccess::Read readFile(const QString& path) {
 
 std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const QString& path, QString& error) {
     auto decoded = JsonCodec::decodeSavedPalettes(std::string_view(bytes.constData(), bytes.size()));
-    if (!decoded.palettes)
+    if (!decoded.value)
         error = QStringLiteral("The saved palettes in %1 cannot be read: %2")
                     .arg(path, QString::fromStdString(decoded.error));
-    return std::move(decoded.palettes);
+    return std::move(decoded.value);
 }
 
 bool isTemporarySuffix(const QString& suffix) {
@@ -97,9 +97,9 @@ SaveLock::Attempt takeLock(SaveLock& lock, int timeoutMs) {
 
 QString encodeList(const std::vector<SavedPalette>& palettes, QByteArray& bytes) {
     const auto encoded = JsonCodec::encodeSavedPalettes(palettes);
-    if (!encoded.bytes)
+    if (!encoded.value)
         return QString::fromStdString(encoded.error);
-    bytes = QByteArray::fromStdString(*encoded.bytes);
+    bytes = QByteArray::fromStdString(*encoded.value);
     return {};
 }
 

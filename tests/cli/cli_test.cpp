@@ -57,7 +57,7 @@ protected:
         QDir().mkpath(dataDir() + "/Huewick");
         QFile f(savedFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray::fromStdString(huewick::JsonCodec::encodeSavedPalettes(palettes).bytes.value()));
+        f.write(QByteArray::fromStdString(huewick::JsonCodec::encodeSavedPalettes(palettes).value.value()));
     }
 
     QByteArray read(const QString& path) {
@@ -191,9 +191,9 @@ TEST_F(Cli, SaveListInstallDelete) {
 
     const QByteArray file = read(savedFile());
     const auto decoded = huewick::JsonCodec::decodeSavedPalettes(std::string_view(file.constData(), file.size()));
-    ASSERT_TRUE(decoded.palettes);
-    ASSERT_EQ(decoded.palettes->size(), 1u);
-    const std::string id = decoded.palettes->front().id.toString();
+    ASSERT_TRUE(decoded.value);
+    ASSERT_EQ(decoded.value->size(), 1u);
+    const std::string id = decoded.value->front().id.toString();
 
     r = run({"list", "--format", "json"});
     EXPECT_EQ(r.exitCode, 0);

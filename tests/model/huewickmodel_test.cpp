@@ -92,7 +92,7 @@ protected:
         QFile f(path());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
-        return JsonCodec::decodeSavedPalettes(std::string_view(b.constData(), b.size())).palettes.value();
+        return JsonCodec::decodeSavedPalettes(std::string_view(b.constData(), b.size())).value.value();
     }
 };
 

@@ -27,16 +27,16 @@ SavedPalette palette(const char* uuid, std::vector<NamedColor> colors = {}) {
 TEST(JsonCodec, ExampleFileReadsAndWritesBackByteForByte) {
     const std::string bytes = readFixture("one-palette.json");
     const auto decoded = Json::decodeSavedPalettes(bytes);
-    ASSERT_TRUE(decoded.palettes) << decoded.error;
-    ASSERT_EQ(decoded.palettes->size(), 1u);
-    const SavedPalette& p = decoded.palettes->front();
+    ASSERT_TRUE(decoded.value) << decoded.error;
+    ASSERT_EQ(decoded.value->size(), 1u);
+    const SavedPalette& p = decoded.value->front();
     EXPECT_EQ(p.id.toString(), "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     EXPECT_EQ(p.name, "Violet");
     EXPECT_EQ(p.source, *RGBAColor::fromHex("#6E56CF"));
     ASSERT_EQ(p.colors.size(), 1u);
     EXPECT_EQ(p.colors[0].name, "Source \u2014 Violet");
     EXPECT_FALSE(p.colors[0].detail);
-    EXPECT_EQ(Json::encodeSavedPalettes(*decoded.palettes).bytes, bytes);
+    EXPECT_EQ(Json::encodeSavedPalettes(*decoded.value).value, bytes);
 }
 
 TEST(JsonCodec, NumbersInTheShortestForm) {
@@ -68,15 +68,15 @@ TEST(JsonCodec, NumbersInTheShortestForm) {
 }
 
 TEST(JsonCodec, EmptyListAndDetails) {
-    EXPECT_EQ(Json::encodeSavedPalettes({}).bytes, std::string("[\n\n]"));
+    EXPECT_EQ(Json::encodeSavedPalettes({}).value, std::string("[\n\n]"));
     const auto empty = Json::decodeSavedPalettes("[]");
-    ASSERT_TRUE(empty.palettes);
-    EXPECT_TRUE(empty.palettes->empty());
+    ASSERT_TRUE(empty.value);
+    EXPECT_TRUE(empty.value->empty());
 
     const RGBAColor white(1, 1, 1);
     const auto bytes = *Json::encodeSavedPalettes({palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19",
                                                            {{"a", "A", white, std::nullopt}, {"b", "B", white, ""}})})
-                            .bytes;
+                            .value;
     EXPECT_EQ(bytes.find("\"detail\" : \"\","), bytes.find("\"detail\""));
     EXPECT_NE(bytes.find("\"detail\" : \"\""), std::string::npos);
     // Only one detail key: the absent one is left out, never written as null.
@@ -87,23 +87,23 @@ TEST(JsonCodec, EmptyListAndDetails) {
 TEST(JsonCodec, StringsAreEscapedAsTheSavedFileHasThem) {
     SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     p.name = "a/b \"q\" \\ \t\n\x01 \u00E9\u2014";
-    const auto bytes = *Json::encodeSavedPalettes({p}).bytes;
+    const auto bytes = *Json::encodeSavedPalettes({p}).value;
     EXPECT_NE(bytes.find("\"name\" : \"a\\/b \\\"q\\\" \\\\ \\t\\n\\u0001 \u00E9\u2014\""), std::string::npos) << bytes;
     const auto back = Json::decodeSavedPalettes(bytes);
-    ASSERT_TRUE(back.palettes) << back.error;
-    EXPECT_EQ(back.palettes->front(), p);
+    ASSERT_TRUE(back.value) << back.error;
+    EXPECT_EQ(back.value->front(), p);
 }
 
 TEST(JsonCodec, FractionsOfASecondAreDropped) {
     SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     p.createdAt += std::chrono::milliseconds(999);
-    const auto bytes = *Json::encodeSavedPalettes({p}).bytes;
+    const auto bytes = *Json::encodeSavedPalettes({p}).value;
     EXPECT_NE(bytes.find("\"createdAt\" : \"2025-01-15T09:30:00Z\""), std::string::npos);
     const auto back = Json::decodeSavedPalettes(bytes);
-    ASSERT_TRUE(back.palettes);
-    EXPECT_NE(back.palettes->front(), p);
-    EXPECT_EQ(back.palettes->front().id, p.id);
-    EXPECT_EQ(back.palettes->front().createdAt, p.createdAt - std::chrono::milliseconds(999));
+    ASSERT_TRUE(back.value);
+    EXPECT_NE(back.value->front(), p);
+    EXPECT_EQ(back.value->front().id, p.id);
+    EXPECT_EQ(back.value->front().createdAt, p.createdAt - std::chrono::milliseconds(999));
 }
 
 // Every date the reader accepts is written back in UTC in a form it reads again, up to both ends
@@ -137,10 +137,10 @@ TEST(JsonCodec, DatesFarFromNowReadAndWriteBack) {
         SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
         p.createdAt = *parsed;
         const auto encoded = Json::encodeSavedPalettes({p});
-        ASSERT_TRUE(encoded.bytes) << c.read << ": " << encoded.error;
-        const auto decoded = Json::decodeSavedPalettes(*encoded.bytes);
-        ASSERT_TRUE(decoded.palettes) << c.read << ": " << decoded.error;
-        EXPECT_EQ(Json::formatDate(decoded.palettes->front().createdAt), c.written);
+        ASSERT_TRUE(encoded.value) << c.read << ": " << encoded.error;
+        const auto decoded = Json::decodeSavedPalettes(*encoded.value);
+        ASSERT_TRUE(decoded.value) << c.read << ": " << decoded.error;
+        EXPECT_EQ(Json::formatDate(decoded.value->front().createdAt), c.written);
     }
 }
 
@@ -153,7 +153,7 @@ TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
         const std::string file = std::string(R"([{"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":")") +
                                  date + R"(","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]}])";
         const auto decoded = Json::decodeSavedPalettes(file);
-        EXPECT_FALSE(decoded.palettes) << date;
+        EXPECT_FALSE(decoded.value) << date;
         EXPECT_EQ(decoded.error, std::string("saved palette [0].createdAt: \"") + date +
                                      "\" falls outside the years 0000 to 9999 in UTC");
     }
@@ -163,7 +163,7 @@ TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
         SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
         p.createdAt = time;
         const auto encoded = Json::encodeSavedPalettes({p});
-        EXPECT_FALSE(encoded.bytes);
+        EXPECT_FALSE(encoded.value);
         EXPECT_EQ(encoded.error, "Cannot write saved palette [0].createdAt: the date falls outside the years 0000 to 9999");
     }
 }
@@ -182,7 +182,7 @@ TEST(JsonCodec, NonFiniteChannelFailsEncodingAndSaysWhere) {
     SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     p.source = RGBAColor::fromStoredChannels(NAN, 0, 0, 1);
     const auto encoded = Json::encodeSavedPalettes({p});
-    EXPECT_FALSE(encoded.bytes);
+    EXPECT_FALSE(encoded.value);
     EXPECT_NE(encoded.error.find("saved palette [0].source.red"), std::string::npos) << encoded.error;
     EXPECT_NE(encoded.error.find("NaN"), std::string::npos) << encoded.error;
 }
@@ -192,8 +192,8 @@ TEST(JsonCodec, ReaderAcceptsAnyKeyOrderUnknownKeysNullDetailAndLowerCaseIds) {
         "id":"3f2b6c1e-8a4d-4c2b-9e7a-5d1f0b3c2a19","createdAt":"2025-01-15T09:30:00Z",
         "colors":[{"name":"n","id":"i","detail":null,"color":{"alpha":1,"red":0,"green":0,"blue":0}}]}])";
     const auto decoded = Json::decodeSavedPalettes(text);
-    ASSERT_TRUE(decoded.palettes) << decoded.error;
-    const SavedPalette& p = decoded.palettes->front();
+    ASSERT_TRUE(decoded.value) << decoded.error;
+    const SavedPalette& p = decoded.value->front();
     EXPECT_EQ(p.source.red, 2.0); // stored values are taken as they are, not clamped
     EXPECT_EQ(p.source.green, -1.0);
     EXPECT_FALSE(p.colors[0].detail);
@@ -228,13 +228,13 @@ TEST(JsonCodec, OneBadElementMakesTheWholeFileUnreadable) {
     };
     for (auto& c : cases) {
         const auto decoded = Json::decodeSavedPalettes(c.bytes);
-        EXPECT_FALSE(decoded.palettes) << c.bytes;
+        EXPECT_FALSE(decoded.value) << c.bytes;
         EXPECT_NE(decoded.error.find(c.where), std::string::npos) << decoded.error;
     }
 }
 
 TEST(JsonCodec, GeneratedPaletteHasTheSortedTopLevelKeys) {
-    const auto bytes = *Json::encodeGeneratedPalette(PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF"))).bytes;
+    const auto bytes = *Json::encodeGeneratedPalette(PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF"))).value;
     std::vector<std::size_t> at;
     for (const char* key : {"darkTheme", "harmonySections", "lightTheme", "monochromatic", "source", "sourceName",
                             "tonal"})

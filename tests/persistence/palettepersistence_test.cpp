@@ -93,7 +93,7 @@ TEST_F(Store, FirstRunCreatesTheFolderOnTheFirstSave) {
     EXPECT_TRUE(loaded.palettes->empty());
     EXPECT_FALSE(QDir(dir.path() + "/Huewick").exists()); // a load creates nothing
     EXPECT_TRUE(replaceWith({palette(1)}).isEmpty());
-    EXPECT_EQ(readAll(path()).toStdString(), *JsonCodec::encodeSavedPalettes({palette(1)}).bytes);
+    EXPECT_EQ(readAll(path()).toStdString(), *JsonCodec::encodeSavedPalettes({palette(1)}).value);
     const auto back = store.load();
     ASSERT_TRUE(back.palettes);
     EXPECT_EQ(*back.palettes, std::vector<SavedPalette>{palette(1)});
