@@ -40,13 +40,13 @@ QString RecentColorsStore::save(const std::vector<RGBAColor>& colors) const {
     if (QString error = FileAccess::createFolders(QFileInfo(m_path).absolutePath()); !error.isEmpty())
         return error;
     const JsonCodec::Encoded encoded = JsonCodec::encodeColors(colors);
-    if (!encoded.bytes)
+    if (!encoded.value)
         return QString::fromStdString(encoded.error);
     bool exists = false;
     if (!read(exists) && exists)
         if (QString error = FileAccess::moveAside(m_path); !error.isEmpty())
             return error;
-    return FileAccess::writeAtomically(m_path, QByteArray::fromStdString(*encoded.bytes + "\n"));
+    return FileAccess::writeAtomically(m_path, QByteArray::fromStdString(*encoded.value + "\n"));
 }
 
 } // namespace huewick
