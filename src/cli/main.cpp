@@ -1,6 +1,6 @@
 // huewick-cli: Huewick's palettes for scripts and terminals.
 #include "cli/contrastreport.h"
-#include "cli/paletteformats.h"
+#include "persistence/paletteformats.h"
 #include "color/colortext.h"
 #include "color/cssformat.h"
 #include "color/utf8.h"
@@ -31,7 +31,7 @@ namespace {
 constexpr const char* kVersion = HUEWICK_VERSION;
 
 constexpr const char* kUsage =
-    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind] [--simulate TYPE[:SEVERITY]]\n"
+    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind|ase] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
     "       huewick-cli contrast FG BG [--format text|json]\n"
     "       huewick-cli parse COLOR [--format text|json]\n"
     "       huewick-cli save [COLOR]\n"
@@ -50,6 +50,9 @@ constexpr const char* kHelp =
     "      --format gpl    a GIMP palette of the exported colours\n"
     "      --format tokens design tokens (Design Tokens Community Group JSON)\n"
     "      --format tailwind  a colors object for a Tailwind config\n"
+    "      --format ase    Adobe Swatch Exchange, binary: needs -o FILE\n"
+    "      -o, --output FILE  write FILE (atomically) instead of standard output: the file the\n"
+    "                      app's Export Palette writes (tailwind as a CommonJS module)\n"
     "      --simulate TYPE[:SEVERITY]  the colours as seen with protanopia, deuteranopia,\n"
     "                      tritanopia or achromatopsia; a SEVERITY from 0 to 1 (default 1)\n"
     "                      gives the milder anomalous forms\n"
@@ -120,13 +123,13 @@ struct Arguments {
     std::string error;
 };
 
-// Splits arguments into positionals and "--name value" / "--name=value" options; "--" ends
-// the options. Only the names in `known` are accepted.
+// Splits arguments into positionals and "--name value" / "--name=value" options ("-o" stands
+// for "--output"); "--" ends the options. Only the names in `known` are accepted.
 Arguments parse(const std::vector<std::string>& args, const std::vector<std::string>& known) {
     Arguments out;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        const std::string a = !optionsEnded && args[i] == "-o" ? std::string("--output") : args[i];
         if (optionsEnded || a.size() < 2 || a.compare(0, 2, "--") != 0) {
             out.positional.push_back(a);
             continue;
@@ -211,7 +214,7 @@ bool terminalShowsColor() {
 }
 
 int paletteCommand(const std::vector<std::string>& args) {
-    const Arguments a = parse(args, {"format", "simulate"});
+    const Arguments a = parse(args, {"format", "simulate", "output"});
     if (!a.error.empty())
         return usageError(a.error);
     if (a.positional.size() != 1)
@@ -227,15 +230,29 @@ int paletteCommand(const std::vector<std::string>& args) {
     if (auto it = a.options.find("format"); it != a.options.end()) {
         const auto f = paletteFormatFromName(it->second);
         if (!f)
-            return usageError("unknown format '" + printable(it->second) + "' (use json, text, css, gpl, tokens or tailwind)");
+            return usageError("unknown format '" + printable(it->second) +
+                              "' (use json, text, css, gpl, tokens, tailwind or ase)");
         format = *f;
     }
+    const auto output = a.options.find("output");
+    // Binary bytes never go to a terminal, nor to a pipe that might end in one.
+    if (format == PaletteFormat::ase && output == a.options.end())
+        return usageError("--format ase writes a binary file: give it with -o FILE");
     const auto color = ColorText::read(a.positional[0]);
     if (!color)
         return notAColor(a.positional[0]);
     std::string error;
     const GeneratedPalette palette =
         PaletteGenerator::generate(*color).simulated(simulation.vision, simulation.severity);
+    if (output != a.options.end()) {
+        const QString error =
+            PaletteFormats::writeFile(QString::fromStdString(output->second), palette, format);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "huewick-cli: %s\n", error.toUtf8().constData());
+            return 1;
+        }
+        return 0;
+    }
     const auto out = PaletteFormats::render(palette, format, terminalShowsColor(), error);
     if (!out) {
         std::fprintf(stderr, "huewick-cli: %s\n", error.c_str());

@@ -36,7 +36,7 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
     : QObject(parent), m_persistence(std::move(services.persistence)), m_installer(std::move(services.installer)),
       m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
       m_systemColors(std::move(services.systemColors)),
-      m_runLater(std::move(services.runLater)),
+      m_runLater(std::move(services.runLater)), m_exportChooser(std::move(services.exportChooser)),
       m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait),
       m_recentStore(std::move(services.recentColors)) {
     m_generated = m_generator.generate(initialColor);
@@ -238,6 +238,19 @@ CommandOutcome HuewickModel::saveAndInstallCurrent() {
              return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
          },
          {}});
+}
+
+CommandOutcome HuewickModel::exportPalette(const QString& path, PaletteFormat format) {
+    if (const QString error = PaletteFormats::writeFile(path, m_generated, format); !error.isEmpty())
+        return finish(false, QStringLiteral("Export failed: ") + error);
+    return finish(true, QStringLiteral("Exported ") + QFileInfo(path).fileName());
+}
+
+void HuewickModel::exportCurrentPalette() {
+    if (!m_exportChooser)
+        return;
+    if (const auto choice = m_exportChooser->choose(text(m_generated.sourceName)))
+        exportPalette(choice->path, choice->format);
 }
 
 void HuewickModel::copy(const NamedColor& color) { copyWithText(color, color.color.hex()); }

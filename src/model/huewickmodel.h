@@ -2,6 +2,7 @@
 
 #include "model/colorlistinstalling.h"
 #include "model/coloroffer.h"
+#include "model/exportfilechoosing.h"
 #include "model/commandoutcome.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
@@ -10,6 +11,7 @@
 #include "palette/palettegenerator.h"
 #include "palette/savedpalette.h"
 #include "palette/workspacetab.h"
+#include "persistence/paletteformats.h"
 #include "persistence/palettepersistence.h"
 #include "persistence/recentcolorsstore.h"
 
@@ -58,6 +60,8 @@ public:
         PalettePersistence::LockWait lockWait = PalettePersistence::LockWait::once;
         // Where the recent colours are kept; without one they last as long as the model.
         std::optional<RecentColorsStore> recentColors = std::nullopt;
+        // Where "Export Palette…" writes: the desktop's save dialog; none in the CLI.
+        std::shared_ptr<ExportFileChoosing> exportChooser;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -112,6 +116,14 @@ public:
     CommandOutcome install(const SavedPalette& palette);
     CommandOutcome deletePalette(const SavedPalette& palette); // `delete` is a C++ keyword
     CommandOutcome saveAndInstallCurrent();
+
+    // Writes the current palette to the file the user chose, in `format`: a temporary file beside
+    // it, renamed over it, so a failed write leaves nothing partial and a link there is replaced,
+    // never written through. Status "Exported <file name>" or "Export failed: <reason>".
+    CommandOutcome exportPalette(const QString& path, PaletteFormat format);
+    // "Export Palette…": asks where (the export chooser, proposing the source name with each
+    // format's extension), then exports there; a cancel changes nothing.
+    void exportCurrentPalette();
 
     // Copy and sampling.
     void copy(const NamedColor& color);
@@ -211,6 +223,7 @@ private:
     std::shared_ptr<ScreenColorSampling> m_sampler;
     std::shared_ptr<SystemColorsOpening> m_systemColors;
     std::function<void(std::chrono::milliseconds, std::function<void()>)> m_runLater;
+    std::shared_ptr<ExportFileChoosing> m_exportChooser;
 
     GeneratedPalette m_generated;
     std::vector<SavedPalette> m_savedPalettes;

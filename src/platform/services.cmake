@@ -1,5 +1,6 @@
 # huewick_platform: the desktop services the app hands the model (clipboard, screen sampler with
-# its portal client and loupe), the tray-host probe and the conversions between RGBAColor and QColor.
+# its portal client and loupe, the colour and export dialogs), the tray-host probe and the
+# conversions between RGBAColor and QColor.
 add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/qcolorconversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorpasteboard.cpp
@@ -9,6 +10,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/screenloupe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colorsamplerservice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/systemcolorsdialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exportfiledialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp

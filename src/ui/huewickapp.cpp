@@ -5,6 +5,7 @@
 #include "platform/colorlistinstaller.h"
 #include "platform/colorpasteboard.h"
 #include "platform/colorsamplerservice.h"
+#include "platform/exportfiledialog.h"
 #include "platform/systemcolorsdialog.h"
 #include "platform/desktoptrayhostprobe.h"
 #include "platform/trayhostwait.h"
@@ -87,6 +88,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
                                     std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
                                     sampler, /*loadLater=*/true, std::make_shared<SystemColorsDialog>()};
     services.recentColors = RecentColorsStore();
+    services.exportChooser = std::make_shared<ExportFileDialog>();
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

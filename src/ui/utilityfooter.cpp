@@ -69,6 +69,10 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     }
     syncChecks();
     connect(model, &HuewickModel::colorVisionChanged, viewAs, syncChecks);
+    QAction* exportPalette =
+        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("square.and.arrow.up"), m_menu, QPalette::WindowText),
+                          QStringLiteral("Export Palette\u2026"));
+    exportPalette->setObjectName(QStringLiteral("exportPalette"));
     m_menu->addSeparator();
     QAction* quit = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
                                       QStringLiteral("Quit Huewick"));
@@ -78,6 +82,7 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
 
     connect(m_save, &QPushButton::clicked, model, &HuewickModel::saveAndInstallCurrent);
     connect(open, &QAction::triggered, model, &HuewickModel::openSystemColors);
+    connect(exportPalette, &QAction::triggered, model, &HuewickModel::exportCurrentPalette);
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(model, &HuewickModel::statusChanged, this, &UtilityFooter::refreshStatus);
     refreshStatus();

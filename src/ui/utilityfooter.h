@@ -14,7 +14,7 @@ class StatusLine;
 } // namespace ui
 
 // The bottom of the panel: the status line, "Save + Install", and the menu with
-// "Open System Colors" and "Quit Huewick".
+// "Open System Colors", "Export Palette…" and "Quit Huewick".
 class UtilityFooter : public QWidget {
     Q_OBJECT
 

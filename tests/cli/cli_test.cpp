@@ -1,5 +1,8 @@
 // Runs the real huewick-cli with its data and config folders in a temporary folder.
+#include "palette/palettegenerator.h"
+#include "palette/swatchexchange.h"
 #include "persistence/jsoncodec.h"
+#include "persistence/paletteformats.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -522,6 +525,40 @@ TEST_F(Cli, PaletteSimulatesItsColorsInEveryFormat) {
     EXPECT_NE(deutan, plain);
     EXPECT_EQ(withoutNumbers(deutan), withoutNumbers(plain));
     EXPECT_NE(run({"palette", "#6E56CF", "--simulate", "protan"}).out.find("Violet  #"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// -o writes the file Export writes; ase is binary and only ever goes to a file.
+TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
+    const CliRun refused = run({"palette", "#6E56CF", "--format", "ase"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
+              "huewick-cli: --format ase writes a binary file: give it with -o FILE");
+
+    const huewick::GeneratedPalette palette = huewick::PaletteGenerator::generate(*huewick::RGBAColor::fromHex("#6E56CF"));
+    const QString ase = home.filePath("Violet.ase");
+    const CliRun written = run({"palette", "#6E56CF", "--format", "ase", "-o", ase});
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(read(ase), QByteArray::fromStdString(huewick::SwatchExchange::write(palette)));
+
+    // Other formats: the bytes of standard output, Tailwind's object as a module.
+    const QString css = home.filePath("Violet.css");
+    EXPECT_EQ(run({"palette", "#6E56CF", "--format=css", "--output", css}).exitCode, 0);
+    EXPECT_EQ(read(css).toStdString(), run({"palette", "#6E56CF", "--format", "css"}).out);
+    const QString js = home.filePath("Violet.js");
+    EXPECT_EQ(run({"palette", "#6E56CF", "--format", "tailwind", "-o", js}).exitCode, 0);
+    EXPECT_EQ(read(js).toStdString(), "module.exports = " + huewick::PaletteFormats::tailwind(palette).substr(
+                                          0, huewick::PaletteFormats::tailwind(palette).size() - 1) + ";\n");
+
+    const QString nowhere = home.filePath("missing/Violet.ase");
+    const CliRun failed = run({"palette", "#6E56CF", "--format", "ase", "-o", nowhere});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "huewick-cli: Could not write " + nowhere.toStdString() + ": No such file or directory\n");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -662,6 +663,84 @@ TEST_F(Recent, DropsFromThePanelItselfAndDropsWithoutAColorChangeNothing) {
     EXPECT_TRUE(m->acceptsDrop(both));
     m->drop(both);
     EXPECT_EQ(m->generated().source.hex(), "#00FF00");
+}
+
+QByteArray contentsOf(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every export format writes the file form of the current palette, and names the file it wrote.
+TEST_F(Model, ExportWritesTheChosenFileInTheChosenFormat) {
+    auto m = make("#FF0000");
+    for (const PaletteFormats::ExportFormat& f : PaletteFormats::exportFormats()) {
+        SCOPED_TRACE(f.label);
+        const QString name = QStringLiteral("Vivid Coral") + QString::fromLatin1(f.extension);
+        const QString file = dir.filePath(name);
+        const CommandOutcome outcome = m->exportPalette(file, f.format);
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_EQ(m->status(), QStringLiteral("Exported ") + name);
+        std::string error;
+        EXPECT_EQ(contentsOf(file), QByteArray::fromStdString(*PaletteFormats::file(m->generated(), f.format, error)));
+    }
+}
+
+struct FakeExportChooser : ExportFileChoosing {
+    std::optional<Choice> answer;
+    QStringList proposed;
+    std::optional<Choice> choose(const QString& baseName) override {
+        proposed << baseName;
+        return answer;
+    }
+};
+
+// "Export Palette…": the chooser is asked with the source name; its answer is exported, a cancel
+// changes nothing.
+TEST_F(Model, ExportCurrentPaletteAsksTheChooserAndExportsItsAnswer) {
+    auto chooser = std::make_shared<FakeExportChooser>();
+    HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
+    services.exportChooser = chooser;
+    HuewickModel m(*RGBAColor::fromHex("#FF0000"), std::move(services));
+    const QString before = m.status();
+    m.exportCurrentPalette();
+    EXPECT_EQ(chooser->proposed, QStringList{"Vivid Coral"});
+    EXPECT_EQ(m.status(), before);
+    chooser->answer = ExportFileChoosing::Choice{dir.filePath("Coral.tokens.json"), PaletteFormat::tokens};
+    m.exportCurrentPalette();
+    EXPECT_EQ(m.status(), "Exported Coral.tokens.json");
+    EXPECT_EQ(contentsOf(chooser->answer->path).toStdString(), PaletteFormats::tokens(m.generated()));
+}
+
+// A failed export says why and leaves nothing behind, not even its temporary file.
+TEST_F(Model, FailedExportSaysWhyAndLeavesNoFile) {
+    auto m = make();
+    const QString missing = dir.filePath("no-such-folder/Violet.ase");
+    EXPECT_FALSE(m->exportPalette(missing, PaletteFormat::ase).succeeded);
+    EXPECT_EQ(m->status(), "Export failed: Could not write " + missing + ": No such file or directory");
+
+    // A folder where the file should go: the rename fails after the temporary file was written.
+    const QString folder = dir.filePath("Violet.css");
+    ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
+    EXPECT_FALSE(m->exportPalette(folder, PaletteFormat::css).succeeded);
+    EXPECT_TRUE(m->status().startsWith("Export failed: Could not write " + folder + ": ")) << m->status().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList()) << "a leftover";
+}
+
+// A link at the chosen name is replaced by the exported file; what it pointed to is not touched.
+TEST_F(Model, ExportReplacesALinkAndNeverWritesThroughIt) {
+    auto m = make();
+    const QString target = dir.filePath("someone-elses.txt");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("theirs\n");
+    }
+    const QString link = dir.filePath("Violet.gpl");
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_TRUE(m->exportPalette(link, PaletteFormat::gpl).succeeded);
+    EXPECT_EQ(contentsOf(target), QByteArray("theirs\n"));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(contentsOf(link).startsWith("GIMP Palette\n"));
 }
 
 } // namespace

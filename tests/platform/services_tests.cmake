@@ -8,6 +8,7 @@ huewick_add_test(huewick_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/portalcolorpicker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_colorsamplerservice_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_systemcolorsdialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/services_exportfiledialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loupe_xvfb_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait_test.cpp
 )

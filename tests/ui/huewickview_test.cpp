@@ -22,12 +22,14 @@
 #include "ui/themeworkspace.h"
 #include "ui/transitionoverlay.h"
 #include "ui/utilityfooter.h"
+#include "palette/swatchexchange.h"
 
 #include <QAccessible>
 #include <QAnimationDriver>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QApplication>
 #include <QTest>
@@ -345,12 +347,44 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("swatch")) << "then the Themes swatches";
 }
 
+QAction* menuAction(UtilityFooter* footer, const char* name) {
+    for (QAction* action : footer->menu()->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+// "Export Palette…" has the model ask for the file (a stub stands in for the dialog here) and write
+// it; a cancel does nothing, a failure says why.
+TEST_F(Panel, ExportPaletteWritesTheChosenFileAndSaysSo) {
+    QTemporaryDir dir;
+    QAction* action = menuAction(view()->footer(), "exportPalette");
+    ASSERT_NE(action, nullptr);
+    const QString before = m_model->status();
+    action->trigger();
+    EXPECT_EQ(m_exportChooser->proposed, QStringList{"Violet"});
+    EXPECT_EQ(m_model->status(), before) << "a cancel changes nothing";
+
+    m_exportChooser->answer = ExportFileChoosing::Choice{dir.filePath(QStringLiteral("Violet.ase")), PaletteFormat::ase};
+    action->trigger();
+    EXPECT_EQ(m_model->status(), QStringLiteral("Exported Violet.ase"));
+    QFile file(m_exportChooser->answer->path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray::fromStdString(SwatchExchange::write(m_model->generated())));
+
+    m_exportChooser->answer =
+        ExportFileChoosing::Choice{dir.filePath(QStringLiteral("gone/Violet.css")), PaletteFormat::css};
+    action->trigger();
+    EXPECT_EQ(m_model->status(), QStringLiteral("Export failed: Could not write ") + m_exportChooser->answer->path +
+                                     QStringLiteral(": No such file or directory"));
+}
+
 TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     auto* footer = view()->footer();
     QStringList texts;
     for (QAction* action : footer->menu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Open System Colors", "View as", "-", "Quit Huewick"}));
+    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Open System Colors", "View as", "Export Palette\u2026", "-", "Quit Huewick"}));
     QAction* open = footer->menu()->findChild<QAction*>(QStringLiteral("openSystemColors"));
     ASSERT_NE(open, nullptr);
     open->trigger();

@@ -30,6 +30,7 @@ std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
     HuewickModel::Services services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler,
                                     /*loadLater=*/false, m_systemColors};
     services.recentColors = RecentColorsStore(recentPath());
+    services.exportChooser = m_exportChooser;
     return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
 }
 

@@ -44,6 +44,16 @@ struct FakeSystemColors : SystemColorsOpening {
     void open(const QString& listName) override { opened << listName; }
 };
 
+// Answers "Export Palette…" with `answer`, and keeps the proposed names.
+struct FakeExportChooser : ExportFileChoosing {
+    std::optional<Choice> answer;
+    QStringList proposed;
+    std::optional<Choice> choose(const QString& baseName) override {
+        proposed << baseName;
+        return answer;
+    }
+};
+
 // A model on a saved-palette file in a temporary home, with fake services.
 class PanelTest : public ::testing::Test {
 protected:
@@ -64,6 +74,7 @@ protected:
     std::shared_ptr<FakeInstaller> m_installer = std::make_shared<FakeInstaller>();
     std::shared_ptr<FakeSampler> m_sampler = std::make_shared<FakeSampler>();
     std::shared_ptr<FakeSystemColors> m_systemColors = std::make_shared<FakeSystemColors>();
+    std::shared_ptr<FakeExportChooser> m_exportChooser = std::make_shared<FakeExportChooser>();
 };
 
 // Shows a top-level widget and waits until it is exposed and laid out.

@@ -1,4 +1,4 @@
-#include "cli/paletteformats.h"
+#include "persistence/paletteformats.h"
 #include "palette/palettegenerator.h"
 
 #include <QJsonArray>

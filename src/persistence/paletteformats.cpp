@@ -1,6 +1,8 @@
-#include "cli/paletteformats.h"
+#include "persistence/paletteformats.h"
 
 #include "color/cssformat.h"
+#include "palette/swatchexchange.h"
+#include "persistence/fileaccess.h"
 #include "persistence/jsoncodec.h"
 
 #include <algorithm>
@@ -59,6 +61,8 @@ std::optional<PaletteFormat> paletteFormatFromName(std::string_view name) {
         return PaletteFormat::tokens;
     if (name == "tailwind")
         return PaletteFormat::tailwind;
+    if (name == "ase")
+        return PaletteFormat::ase;
     return std::nullopt;
 }
 
@@ -235,6 +239,8 @@ std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat forma
         return tokens(p);
     case PaletteFormat::tailwind:
         return tailwind(p);
+    case PaletteFormat::ase:
+        return SwatchExchange::write(p);
     case PaletteFormat::json: {
         auto encoded = JsonCodec::encodeGeneratedPalette(p);
         if (!encoded.value) {
@@ -245,6 +251,35 @@ std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat forma
     }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> file(const GeneratedPalette& p, PaletteFormat format, std::string& error) {
+    if (format == PaletteFormat::tailwind) {
+        std::string object = tailwind(p);
+        object.pop_back(); // the line break
+        return "module.exports = " + object + ";\n";
+    }
+    return render(p, format, false, error);
+}
+
+QString writeFile(const QString& path, const GeneratedPalette& p, PaletteFormat format) {
+    std::string error;
+    const auto bytes = file(p, format, error);
+    if (!bytes)
+        return QStringLiteral("Could not write %1: %2").arg(path, QString::fromStdString(error));
+    return FileAccess::writeAtomically(path, QByteArray::fromStdString(*bytes));
+}
+
+const std::vector<ExportFormat>& exportFormats() {
+    static const std::vector<ExportFormat> formats{
+        {PaletteFormat::gpl, "GIMP palette", ".gpl"},
+        {PaletteFormat::css, "CSS variables", ".css"},
+        {PaletteFormat::json, "JSON", ".json"},
+        {PaletteFormat::tokens, "Design tokens", ".tokens.json"},
+        {PaletteFormat::tailwind, "Tailwind colors", ".js"},
+        {PaletteFormat::ase, "Adobe Swatch Exchange", ".ase"},
+    };
+    return formats;
 }
 
 } // namespace PaletteFormats

@@ -2,14 +2,17 @@
 
 #include "palette/generatedpalette.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace huewick {
 
 // The ways `huewick-cli palette` prints a palette.
-enum class PaletteFormat { text, json, css, gpl, tokens, tailwind };
+enum class PaletteFormat { text, json, css, gpl, tokens, tailwind, ase };
 
 std::optional<PaletteFormat> paletteFormatFromName(std::string_view name);
 
@@ -39,9 +42,27 @@ std::string tokens(const GeneratedPalette& palette);
 // kebab case, the light roles by their ids and the dark roles under "dark".
 std::string tailwind(const GeneratedPalette& palette);
 
-// The palette in one of the formats; json fails only for a non-finite channel (`error` says why).
+// The palette in one of the formats (ase: the Adobe Swatch Exchange bytes, binary); json fails only
+// for a non-finite channel (`error` says why).
 std::optional<std::string> render(const GeneratedPalette& palette, PaletteFormat format, bool colorBlocks,
                                   std::string& error);
+
+// A palette as a file of that format: as `render` without colour blocks, except that Tailwind's
+// object becomes a CommonJS module ("module.exports = {…};") that a Tailwind config can require.
+std::optional<std::string> file(const GeneratedPalette& palette, PaletteFormat format, std::string& error);
+
+// Writes `file` of the palette to the path atomically (FileAccess::writeAtomically: nothing partial is
+// ever there, and a link at the path is replaced, not written through). Empty on success, else
+// the reason ("Could not write /x/Violet.ase: Permission denied").
+QString writeFile(const QString& path, const GeneratedPalette& palette, PaletteFormat format);
+
+// The file formats a palette is exported in, in the order a file dialog offers them.
+struct ExportFormat {
+    PaletteFormat format;
+    const char* label;     // "GIMP palette"
+    const char* extension; // ".gpl"
+};
+const std::vector<ExportFormat>& exportFormats();
 
 } // namespace PaletteFormats
 } // namespace huewick
