@@ -224,9 +224,15 @@ template <typename Check> long wholeCube(Check check) {
     return exact;
 }
 
-// Seconds in the Release build; many times that under the sanitizers, which the rest of the suite
-// covers well enough for this code (it is the same arithmetic the tables above run).
-#if defined(__SANITIZE_ADDRESS__)
+// The whole cube takes seconds in the plain build and many times that under AddressSanitizer (gcc's
+// __SANITIZE_ADDRESS__, clang's __has_feature), so it is skipped there: the tables above run the
+// same code under the sanitizers, and every plain build checks all 16,777,216 colours.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HUEWICK_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(HUEWICK_SANITIZED)
 #define HUEWICK_SKIP_WHOLE_CUBE() GTEST_SKIP() << "the whole cube runs in the plain build"
 #else
 #define HUEWICK_SKIP_WHOLE_CUBE()
