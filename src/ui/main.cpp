@@ -34,7 +34,7 @@ constexpr const char* kHelp =
     "\n"
     "Saved palettes live in $XDG_DATA_HOME/Huewick/saved-palettes.json, the colour list in\n"
     "$XDG_DATA_HOME/Huewick/palettes/Huewick.gpl (XDG_DATA_HOME defaults to ~/.local/share).\n"
-    "Exit status: 0 success, 2 no graphical display.\n";
+    "Exit status: 0 success, 1 --sample where the desktop cannot sample, 2 no graphical display.\n";
 
 // Whether Qt will look for a display server: it does unless another platform (offscreen, vnc, …)
 // was chosen with QT_QPA_PLATFORM or -platform.
