@@ -40,17 +40,25 @@ public:
         setGeometry(swatch->rect());
         hide();
     }
+    // Drawn in the text colour that reads on the swatch, so it shows on every source colour.
+    void setColor(const QColor& color) {
+        m_color = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPen pen(palette().color(QPalette::Highlight), 3);
+        QPen pen(m_color, 3);
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), kSwatchRadius, kSwatchRadius);
+        p.drawRoundedRect(QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5), kSwatchRadius - 4, kSwatchRadius - 4);
     }
+
+private:
+    QColor m_color;
 };
 } // namespace
 
@@ -273,7 +281,11 @@ void CaptureHeader::setFieldInvalid(bool invalid) {
                                .arg(border));
 }
 
-void CaptureHeader::setDropOutline(bool shown) { m_dropOutline->setVisible(shown); }
+void CaptureHeader::setDropOutline(bool shown) {
+    static_cast<DropOutline*>(m_dropOutline)->setColor(ui::readableOn(m_model->generated().source));
+    m_dropOutline->setVisible(shown);
+    m_dropOutline->raise();
+}
 
 bool CaptureHeader::hasDropOutline() const { return m_dropOutline->isVisible(); }
 
