@@ -287,6 +287,29 @@ TEST_F(Store, LeftoverTemporariesOfOurPatternGoAndNothingIsWrittenThroughThem) {
     EXPECT_EQ(readAll(prefix + "notes"), "not of our pattern");
 }
 
+TEST_F(Store, AnOddFileAtTheOldTemporaryNameNeitherStopsNorRedirectsASave) {
+    // The old name, this process's id: links there are swept away, anything else is left where it
+    // is and never opened, since the save writes under a name of its own.
+    for (const OddFile& odd : oddFiles) {
+        SCOPED_TRACE(odd.what);
+        QTemporaryDir scratch;
+        QDir(dir.path()).removeRecursively();
+        std::vector<SavedPalette> list;
+        auto snapshot = store.load().snapshot;
+        ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+        const QString planted = path() + ".saving-" + QString::number(::getpid());
+        ASSERT_TRUE(odd.plant(planted, scratch.path()));
+        const mode_t kind = kindAt(planted);
+
+        const auto result = insert(list, snapshot, palette(2));
+        ASSERT_TRUE(result.palettes) << result.error.toStdString();
+        EXPECT_EQ(kindAt(path()), mode_t(S_IFREG));
+        EXPECT_EQ(names(*store.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+        EXPECT_EQ(kindAt(planted), kind == S_IFLNK ? mode_t(0) : kind);
+        EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
+    }
+}
+
 TEST_F(Store, AFileOverTheReadLimitIsRefusedAndNeverMovedAsideOrRewritten) {
     QDir().mkpath(dir.path() + "/Huewick");
     const qint64 size = (qint64(1) << 30) + 1; // sparse: no disk space is used
