@@ -31,7 +31,7 @@ void install(benchmark::State& state, bool oneName) {
     const auto list = colors(state.range(0), oneName);
     for (auto _ : state) {
         const InstallOutcome outcome = ColorListInstaller().install(QStringLiteral("Huewick"), list);
-        if (!outcome.path)
+        if (!outcome.value)
             state.SkipWithError(outcome.error.toStdString().c_str());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -165,16 +165,16 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
     QFile::remove(g_target);
     const InstallOutcome outcome = ColorListInstaller::install(listName, colors, g_target);
     if (colors.empty()) {
-        if (outcome.path || outcome.error != QStringLiteral("The palette has no colors to install."))
+        if (outcome.value || outcome.error != QStringLiteral("The palette has no colors to install."))
             fail("an empty palette did not fail with its message", {}, outcome.error);
         if (QFile::exists(g_target))
             fail("an empty palette wrote a file", {});
         return;
     }
-    if (!outcome.path)
+    if (!outcome.value)
         fail("install to a file failed", {}, outcome.error);
-    if (*outcome.path != g_target)
-        fail("install returned another path", {}, *outcome.path);
+    if (*outcome.value != g_target)
+        fail("install returned another path", {}, *outcome.value);
 
     QFile file(g_target);
     if (!file.open(QIODevice::ReadOnly))

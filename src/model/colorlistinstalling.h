@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/namedcolor.h"
+#include "palette/result.h"
 
 #include <QString>
 
@@ -10,10 +11,7 @@
 namespace huewick {
 
 // The outcome of installing a colour list: the written file's path, or the error's message.
-struct InstallOutcome {
-    std::optional<QString> path;
-    QString error;
-};
+using InstallOutcome = Result<QString, QString>;
 
 // Installs colours as the named colour list (the `Huewick` list of other programs' pickers).
 class ColorListInstalling {

@@ -158,8 +158,8 @@ CommandOutcome HuewickModel::install(const SavedPalette& palette) {
     if (!m_installer)
         return finish(false, QStringLiteral("Install failed: no color list installer is available"));
     const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
-    if (outcome.path)
-        return finish(true, QStringLiteral("Installed ") + QFileInfo(*outcome.path).fileName());
+    if (outcome.value)
+        return finish(true, QStringLiteral("Installed ") + QFileInfo(*outcome.value).fileName());
     return finish(false, QStringLiteral("Install failed: ") + outcome.error);
 }
 
@@ -233,8 +233,8 @@ CommandOutcome HuewickModel::saveAndInstallCurrent() {
              if (!m_installer)
                  return finish(false, QStringLiteral("Saved, but install failed: no color list installer is available"));
              const InstallOutcome outcome = m_installer->install(kListName, colors);
-             if (outcome.path)
-                 return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.path).fileName());
+             if (outcome.value)
+                 return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.value).fileName());
              return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
          },
          {}});

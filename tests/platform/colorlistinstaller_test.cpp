@@ -101,10 +101,10 @@ TEST_F(ColorListInstallerTest, KeysAreMadeUniqueWithinOneInstall) {
     for (const Case& c : cases) {
         const InstallOutcome outcome =
             ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed(c.names), std::nullopt);
-        ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
-        EXPECT_EQ(keysIn(*outcome.path), c.keys);
+        ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
+        EXPECT_EQ(keysIn(*outcome.value), c.keys);
         // Keys are not kept from one install to the next: the same names give the same keys.
-        const std::optional<ColorList> list = ColorList::readFile(*outcome.path);
+        const std::optional<ColorList> list = ColorList::readFile(*outcome.value);
         ASSERT_TRUE(list);
         for (qsizetype i = 0; i < c.keys.size(); ++i) // palette order
             EXPECT_EQ(list->entries()[std::size_t(i)].color.hex(),
@@ -118,10 +118,10 @@ TEST_F(ColorListInstallerTest, DefaultInstallCreatesOurFolderAndReturnsItsFile) 
     ColorListInstalling& installing = installer;
     const InstallOutcome outcome =
         installing.install(QStringLiteral("Huewick"), colorsNamed({"Violet", "Teal"}));
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.error.isEmpty());
-    EXPECT_EQ(*outcome.path, defaultFile());
-    EXPECT_EQ(QFileInfo(*outcome.path).fileName(), QStringLiteral("Huewick.gpl"));
+    EXPECT_EQ(*outcome.value, defaultFile());
+    EXPECT_EQ(QFileInfo(*outcome.value).fileName(), QStringLiteral("Huewick.gpl"));
     const QByteArray bytes = readBytes(defaultFile());
     EXPECT_TRUE(bytes.startsWith("GIMP Palette\nName: Huewick\nColumns: 8\n# Written by Huewick\n"));
     EXPECT_EQ(keysIn(defaultFile()), (QStringList{"Violet", "Teal"}));
@@ -129,11 +129,11 @@ TEST_F(ColorListInstallerTest, DefaultInstallCreatesOurFolderAndReturnsItsFile) 
 
 TEST_F(ColorListInstallerTest, FiveAfterTwentyLeavesExactlyTheFive) {
     ASSERT_TRUE(
-        ColorListInstaller::install(QStringLiteral("Huewick"), colorsCounted(20, "Old"), std::nullopt).path);
+        ColorListInstaller::install(QStringLiteral("Huewick"), colorsCounted(20, "Old"), std::nullopt).value);
     ASSERT_EQ(keysIn(defaultFile()).size(), 20);
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("Huewick"), colorsCounted(5, "New"), std::nullopt);
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_EQ(keysIn(defaultFile()), (QStringList{"New 0", "New 1", "New 2", "New 3", "New 4"}));
     EXPECT_EQ(readBytes(defaultFile()).count('\n'), 4 + 5);
 }
@@ -143,13 +143,13 @@ TEST_F(ColorListInstallerTest, NamesThatHoldLineBreaksStillGiveOneLinePerColour)
         colorsNamed({"Tab\tbed", "Two\nlines", "CR\r\nLF", std::string(3000, 'x'), "Sep\u2028line", "Plain"});
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("Huewick"), colors, std::nullopt);
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
-    const QByteArray bytes = readBytes(*outcome.path);
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
+    const QByteArray bytes = readBytes(*outcome.value);
     EXPECT_EQ(bytes.count('\n'), qsizetype(4 + colors.size()));
     EXPECT_TRUE(bytes.endsWith("\tPlain\n"));
     for (const QByteArray& line : bytes.split('\n'))
         EXPECT_LT(line.size(), 999);
-    EXPECT_EQ(keysIn(*outcome.path).size(), qsizetype(colors.size()));
+    EXPECT_EQ(keysIn(*outcome.value).size(), qsizetype(colors.size()));
 }
 
 TEST_F(ColorListInstallerTest, NoColoursFailsAndWritesNothing) {
@@ -160,7 +160,7 @@ TEST_F(ColorListInstallerTest, NoColoursFailsAndWritesNothing) {
           std::optional<QString>(path("dest/x.gpl"))}) {
         const InstallOutcome outcome =
             ColorListInstaller::install(QStringLiteral("Huewick"), {}, destination);
-        EXPECT_FALSE(outcome.path);
+        EXPECT_FALSE(outcome.value);
         EXPECT_EQ(outcome.error, QStringLiteral("The palette has no colors to install."));
     }
     EXPECT_FALSE(QFileInfo::exists(path("data")));
@@ -177,7 +177,7 @@ TEST_F(ColorListInstallerTest, AnExistingListThatCannotBeEditedIsLeftAlone) {
     for (const Case& c : {Case{"read-only file", true, false}, Case{"read-only folder", false, true}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(
-            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"Kept"}), std::nullopt).path);
+            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"Kept"}), std::nullopt).value);
         const QByteArray before = readBytes(defaultFile());
         if (c.readOnlyFile) {
             ASSERT_TRUE(QFile::setPermissions(defaultFile(), QFile::ReadOwner));
@@ -191,14 +191,14 @@ TEST_F(ColorListInstallerTest, AnExistingListThatCannotBeEditedIsLeftAlone) {
 
         const InstallOutcome outcome =
             ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
-        EXPECT_FALSE(outcome.path);
+        EXPECT_FALSE(outcome.value);
         EXPECT_EQ(outcome.error, QStringLiteral("The existing Huewick color list cannot be edited."));
         EXPECT_EQ(readBytes(defaultFile()), before);
 
         // With a destination the existing lists are not consulted.
         ASSERT_TRUE(QDir().mkpath(path("dest")));
         EXPECT_TRUE(
-            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), path("dest/")).path);
+            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), path("dest/")).value);
 
         QFile::setPermissions(palettes(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(defaultFile(), QFile::ReadOwner | QFile::WriteOwner);
@@ -215,7 +215,7 @@ TEST_F(ColorListInstallerTest, AListWhoseNameDiffersInCaseIsNotReused) {
 
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"Ours"}), std::nullopt);
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_EQ(keysIn(defaultFile()), QStringList{"Ours"});
     EXPECT_EQ(keysIn(other), QStringList{"Theirs"});
 }
@@ -235,8 +235,8 @@ TEST_F(ColorListInstallerTest, DestinationFormsChooseTheFile) {
     for (const Case& c : cases) {
         const InstallOutcome outcome = ColorListInstaller::install(
             QStringLiteral("Huewick"), colorsNamed({"Blue", "Blue"}), c.destination);
-        ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
-        EXPECT_EQ(*outcome.path, c.written);
+        ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
+        EXPECT_EQ(*outcome.value, c.written);
         EXPECT_EQ(keysIn(c.written), (QStringList{"Blue", "Blue 2"}));
     }
     EXPECT_EQ(QDir(path("dest")).entryList(QDir::Files).size(), 3);
@@ -269,7 +269,7 @@ TEST_F(ColorListInstallerTest, WriteFailuresCarryThePathAndTheSystemsReason) {
         const InstallOutcome outcome =
             ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"A"}), c.destination);
         qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
-        EXPECT_FALSE(outcome.path);
+        EXPECT_FALSE(outcome.value);
         EXPECT_EQ(outcome.error, c.error);
     }
     EXPECT_FALSE(QFileInfo::exists(path("missing")));
@@ -282,7 +282,7 @@ TEST_F(ColorListInstallerTest, ANameThatWouldReachAnotherFolderIsRefused) {
         for (const std::optional<QString>& destination :
              {std::optional<QString>(), std::optional<QString>(path("dest/"))}) {
             const InstallOutcome outcome = ColorListInstaller::install(name, colorsNamed({"A"}), destination);
-            EXPECT_FALSE(outcome.path) << name.toStdString();
+            EXPECT_FALSE(outcome.value) << name.toStdString();
             EXPECT_EQ(outcome.error, "The name \"" + name + "\" cannot be used as a file name.");
         }
     }
@@ -293,7 +293,7 @@ TEST_F(ColorListInstallerTest, ANameThatWouldReachAnotherFolderIsRefused) {
     // Written to a file the user chose, the name is only the list's name.
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("a/b"), colorsNamed({"A"}), path("dest/f.gpl"));
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_TRUE(readBytes(path("dest/f.gpl")).startsWith("GIMP Palette\nName: a/b\n"));
 }
 
@@ -362,12 +362,12 @@ TEST_F(ColorListInstallerTest, OurHuewickGplIsWrittenOnlyWhenItIsAFileOrALinkToO
             const InstallOutcome outcome =
                 ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
             if (c.ours) {
-                ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
-                EXPECT_EQ(*outcome.path, defaultFile());
+                ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
+                EXPECT_EQ(*outcome.value, defaultFile());
                 EXPECT_TRUE(QFileInfo(defaultFile()).isSymLink());
                 EXPECT_EQ(keysIn(scratch.path() + "/dotfiles.gpl"), QStringList{"New"});
             } else {
-                EXPECT_FALSE(outcome.path);
+                EXPECT_FALSE(outcome.value);
                 EXPECT_EQ(outcome.error, defaultFile() + " is not a palette file that Huewick wrote");
                 EXPECT_EQ(inventory(scratch.path()), before);
             }
@@ -389,7 +389,7 @@ TEST_F(ColorListInstallerTest, AnotherProgramsHuewickGplIsLeftAloneUnlessItLeads
 
         const InstallOutcome outcome =
             ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
-        ASSERT_TRUE(outcome.path) << outcome.error.toStdString(); // copies never decide success
+        ASSERT_TRUE(outcome.value) << outcome.error.toStdString(); // copies never decide success
         if (c.ours) {
             EXPECT_TRUE(QFileInfo(theirs).isSymLink());
             EXPECT_EQ(readBytes(scratch.path() + "/dotfiles.gpl"), readBytes(defaultFile()));
@@ -409,7 +409,7 @@ TEST_F(ColorListInstallerTest, OddFilesBesideOurListAreNotReadBeyondABound) {
         ASSERT_TRUE(gplPlaces[i].plant(palettes() + "/Other " + QString::number(i) + ".gpl", scratch.path()));
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_EQ(keysIn(defaultFile()), QStringList{"New"});
 }
 
@@ -439,7 +439,7 @@ TEST_F(ColorListInstallerTest, CopiesGoOnlyToProgramsThatAreSetUp) {
         SCOPED_TRACE(round == 0 ? "every other program" : "every program");
         const InstallOutcome outcome = ColorListInstaller::install(
             QStringLiteral("Huewick"), colorsNamed({round == 0 ? "First" : "Second"}), std::nullopt);
-        ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+        ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
         const QByteArray bytes = readBytes(defaultFile());
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const Program& p = programs[i];
@@ -485,7 +485,7 @@ TEST_F(ColorListInstallerTest, CopiesReplaceOnlyOurOwnFilesAndNeverDecideSuccess
 
     const InstallOutcome outcome =
         ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), std::nullopt);
-    ASSERT_TRUE(outcome.path) << outcome.error.toStdString();
+    ASSERT_TRUE(outcome.value) << outcome.error.toStdString();
     EXPECT_EQ(readBytes(path("config/GIMP/2.10/palettes/Huewick.gpl")), theirs);
     EXPECT_EQ(readBytes(path("their-target.gpl")), theirs);
     EXPECT_TRUE(QFileInfo(path("config/GIMP/3.0/palettes/Huewick.gpl")).isSymLink());
