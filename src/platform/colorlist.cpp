@@ -268,7 +268,7 @@ ColorList::WriteResult ColorList::writeBytes(const QString& path, const QByteArr
         if (reason.startsWith(QStringLiteral("Existing file ")) &&
             reason.endsWith(QStringLiteral(" is not writable")))
             reason = QString::fromLocal8Bit(std::strerror(EACCES));
-        return WriteResult{false, QStringLiteral("Could not write ") + path + QStringLiteral(": ") + reason};
+        return WriteResult::failure(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + reason);
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());
@@ -279,7 +279,7 @@ ColorList::WriteResult ColorList::writeBytes(const QString& path, const QByteArr
     }
     if (!file.commit())
         return failed(file.errorString());
-    return WriteResult{true, QString()};
+    return WriteResult::success(path);
 }
 
 } // namespace huewick

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color/rgbacolor.h"
+#include "palette/result.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -21,11 +22,8 @@ class ColorList {
         RGBAColor color;
     };
 
-    // The result of a write: ok, or the message "Could not write <path>: <reason>".
-    struct WriteResult {
-        bool ok = false;
-        QString error;
-    };
+    // The result of a write: the path written, or the message "Could not write <path>: <reason>".
+    using WriteResult = Result<QString, QString>;
 
     // The comment line every file we write carries; other programs' folders only get files of
     // ours replaced.

@@ -129,7 +129,7 @@ InstallOutcome ColorListInstaller::install(const QString& name, const std::vecto
     }
     const QByteArray bytes = list.toGpl();
     const ColorList::WriteResult written = ColorList::writeBytes(writeTo, bytes);
-    if (!written.ok)
+    if (!written.value)
         return {std::nullopt, written.error};
 
     if (!destination)

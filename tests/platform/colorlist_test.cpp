@@ -38,7 +38,7 @@ TEST_F(ColorListTest, WritesTheExactFileBytes) {
 
     const QString out = path("out.gpl");
     const ColorList::WriteResult result = list.write(out);
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(result.value) << result.error.toStdString();
     const QByteArray expected = readBytes(QStringLiteral(HUEWICK_COLORLIST_DATA "/expected-huewick.gpl"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(readBytes(out), expected);
@@ -51,11 +51,11 @@ TEST_F(ColorListTest, DefaultFileIsTheNameInOurFolderUnderXdgDataHome) {
     EXPECT_EQ(list.defaultFilePath(), palettes() + QStringLiteral("/Huewick.gpl"));
 
     // The list itself creates no folder.
-    EXPECT_FALSE(list.write().ok);
+    EXPECT_FALSE(list.write().value);
     EXPECT_FALSE(QFileInfo::exists(palettes()));
 
     ASSERT_TRUE(QDir().mkpath(palettes()));
-    ASSERT_TRUE(list.write().ok);
+    ASSERT_TRUE(list.write().value);
     EXPECT_EQ(readBytes(list.defaultFilePath()), list.toGpl());
 }
 
@@ -169,7 +169,7 @@ TEST_F(ColorListTest, AvailableListsAreTheGplFilesOfOurFolderReadBack) {
     ColorList own(QStringLiteral("Huewick"));
     own.setColor(RGBAColor(0.2, 0.4, 0.6), QStringLiteral(" Leading and trailing "));
     own.setColor(RGBAColor(1, 0.5, 0), QStringLiteral("Orange — 2"));
-    ASSERT_TRUE(own.write().ok);
+    ASSERT_TRUE(own.write().value);
 
     const std::vector<ColorList> lists = ColorList::availableColorLists();
     ASSERT_EQ(lists.size(), 3u);
@@ -241,7 +241,7 @@ TEST_F(ColorListTest, AFailedWriteNamesThePathAndTheSystemsReason) {
     list.setColor(RGBAColor(0, 0, 0), QStringLiteral("Black"));
     for (const Case& c : cases) {
         const ColorList::WriteResult result = list.write(c.target);
-        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.value);
         EXPECT_EQ(result.error,
                   QStringLiteral("Could not write ") + c.target + QStringLiteral(": ") + c.reason);
     }

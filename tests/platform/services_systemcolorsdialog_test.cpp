@@ -28,7 +28,7 @@ protected:
             colors.push_back(toQColor(color));
         }
         EXPECT_TRUE(QDir().mkpath(ColorList::folderPath()));
-        EXPECT_TRUE(list.write().ok);
+        EXPECT_TRUE(list.write().value);
         return colors;
     }
     // The dialog keeps 8-bit colours.
