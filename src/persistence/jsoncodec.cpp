@@ -463,6 +463,30 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
     return p;
 }
 
+// A whole file that holds one JSON array of records, each read by `readElement`; the first
+// fault anywhere makes the whole file unreadable, and the error says what and where
+// ("<label> [3].name: …").
+template <typename T>
+Result<std::vector<T>> decodeArray(std::string_view bytes, const char* what, const char* label,
+                                   T (*readElement)(JsonReader&, const Where&)) {
+    JsonReader r(bytes);
+    std::vector<T> out;
+    try {
+        if (const JsonReader::Kind kind = r.peek(); kind != JsonReader::Kind::array)
+            return Result<std::vector<T>>::failure(std::string("expected an array of ") + what + ", found " +
+                                                   kindName(kind));
+        r.beginArray();
+        for (long long i = 0; r.nextElement(); ++i)
+            out.push_back(readElement(r, Where{nullptr, label, i}));
+        r.finish();
+    } catch (const JsonReader::Error& error) {
+        return Result<std::vector<T>>::failure("not valid JSON: " + error.message);
+    } catch (const DecodeFailure& failure) {
+        return Result<std::vector<T>>::failure(failure.message);
+    }
+    return Result<std::vector<T>>::success(std::move(out));
+}
+
 } // namespace
 
 std::string quote(std::string_view text) {
@@ -558,44 +582,12 @@ Encoded encodeColors(const std::vector<RGBAColor>& colors) {
     });
 }
 
-std::optional<std::vector<RGBAColor>> decodeColors(std::string_view bytes, std::string& error) {
-    JsonReader r(bytes);
-    std::vector<RGBAColor> colors;
-    try {
-        if (const JsonReader::Kind kind = r.peek(); kind != JsonReader::Kind::array) {
-            error = "expected an array of colors, found " + kindName(kind);
-            return std::nullopt;
-        }
-        r.beginArray();
-        for (long long i = 0; r.nextElement(); ++i)
-            colors.push_back(readColor(r, Where{nullptr, "color", i}));
-        r.finish();
-    } catch (const JsonReader::Error& e) {
-        error = "not valid JSON: " + e.message;
-        return std::nullopt;
-    } catch (const DecodeFailure& failure) {
-        error = failure.message;
-        return std::nullopt;
-    }
-    return colors;
+Result<std::vector<RGBAColor>> decodeColors(std::string_view bytes) {
+    return decodeArray<RGBAColor>(bytes, "colors", "color", readColor);
 }
 
 Decoded decodeSavedPalettes(std::string_view bytes) {
-    JsonReader r(bytes);
-    std::vector<SavedPalette> palettes;
-    try {
-        if (const JsonReader::Kind kind = r.peek(); kind != JsonReader::Kind::array)
-            return {std::nullopt, "expected an array of saved palettes, found " + kindName(kind)};
-        r.beginArray();
-        for (long long i = 0; r.nextElement(); ++i)
-            palettes.push_back(readSavedPalette(r, Where{nullptr, "saved palette", i}));
-        r.finish();
-    } catch (const JsonReader::Error& error) {
-        return {std::nullopt, "not valid JSON: " + error.message};
-    } catch (const DecodeFailure& failure) {
-        return {std::nullopt, failure.message};
-    }
-    return {std::move(palettes), {}};
+    return decodeArray<SavedPalette>(bytes, "saved palettes", "saved palette", readSavedPalette);
 }
 
 } // namespace huewick::JsonCodec

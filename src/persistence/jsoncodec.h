@@ -35,7 +35,7 @@ Decoded decodeSavedPalettes(std::string_view bytes);
 
 // A plain list of colours (the recent colours' file): an array of {alpha, blue, green, red}.
 Encoded encodeColors(const std::vector<RGBAColor>& colors);
-std::optional<std::vector<RGBAColor>> decodeColors(std::string_view bytes, std::string& error);
+Result<std::vector<RGBAColor>> decodeColors(std::string_view bytes);
 
 // A JSON string literal of the text, escaped as the writer escapes it.
 std::string quote(std::string_view text);

@@ -27,8 +27,7 @@ std::optional<std::vector<RGBAColor>> RecentColorsStore::read(bool& exists) cons
         return std::vector<RGBAColor>{};
     if (!file.error.isEmpty())
         return std::nullopt;
-    std::string error;
-    return JsonCodec::decodeColors(std::string_view(file.bytes.constData(), file.bytes.size()), error);
+    return JsonCodec::decodeColors(std::string_view(file.bytes.constData(), file.bytes.size())).value;
 }
 
 std::vector<RGBAColor> RecentColorsStore::load() const {
