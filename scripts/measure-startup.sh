@@ -1,24 +1,48 @@
 #!/bin/sh
-# Prints start-to-mapped-window times of `huewick --preview-window` and of gpick on a virtual X
-# server, Huewick's resident memory after start, and the same with 1,000 saved palettes
-# (start, and opening the Saved tab). Figures only; nothing here passes or fails.
-# Usage: scripts/measure-startup.sh [path/to/huewick] [repetitions]
+# Start-up and memory of `huewick --preview-window` beside the toolkit's floor (a bare Qt
+# Widgets program showing one empty 448x680 window, bench/startup/barewindow.cpp) and gpick, run
+# interleaved in one go on a virtual X server, so that machine load falls on all three alike.
+# Prints per program the median time from exec to the mapped window (polled, all three) and to
+# the first painted and flushed frame (measured inside the two Qt programs by a preloaded probe,
+# bench/startup/firstpaintprobe.cpp), the resident memory 1 s after start, the ratios and
+# differences to the bare window; then the same start with 1,000 saved palettes, opening the
+# Saved tab, and `huewick --sample` to its first painted loupe. Figures only; nothing here passes
+# or fails.
+# Usage: scripts/measure-startup.sh [path/to/build/src/ui/huewick] [repetitions]
+# The bare window and the probe are built in the same build tree (target startup-bench).
+# Needs: Xvfb (xvfb), xdotool, xdpyinfo (x11-utils), import (imagemagick); gpick is optional.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-app=${1:-$here/build-ui/src/ui/huewick}
-reps=${2:-7}
-display=:97
+app=$(realpath "${1:-$here/build-ui/src/ui/huewick}")
+reps=${2:-11}
+
+missing=
+for tool in Xvfb:xvfb xdotool:xdotool xdpyinfo:x11-utils import:imagemagick python3:python3; do
+    command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool#*:}"
+done
+[ -z "$missing" ] || { echo "measure-startup.sh needs:$missing (apt-get install$missing)" >&2; exit 1; }
+command -v gpick >/dev/null || echo "gpick not installed (apt-get install gpick): measuring without it" >&2
+[ -x "$app" ] || { echo "no huewick at $app; build it first" >&2; exit 1; }
+build=$(cd "$(dirname "$app")/../.." && pwd)
+[ -f "$build/CMakeCache.txt" ] || { echo "$app is not in a CMake build tree" >&2; exit 1; }
+cmake --build "$build" --target startup-bench >/dev/null
+bare=$build/bench/huewick-bare-window
+probe=$build/bench/libhuewick-firstpaint-probe.so
+
 tmp=$(mktemp -d)
-trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$tmp"' EXIT
-Xvfb $display -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill $xvfb_pid 2>/dev/null; rm -rf "$tmp"' EXIT
+# -displayfd: the server picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$tmp/display") QT_QPA_PLATFORM=xcb
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/config XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 unset DBUS_SESSION_BUS_ADDRESS
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-now_ms() { date +%s%3N; }
+now_ns() { date +%s%N; }
 # xdotool's own --sync polls only twice a second; poll every 5 ms instead.
 wait_window() {
     for _ in $(seq 4000); do
@@ -27,37 +51,30 @@ wait_window() {
     done
 }
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$1/status"; }
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-
-# One run: start the program, wait until its window maps, print milliseconds and RSS after 1 s.
-# $1 window name pattern, rest: the command.
-run_once() {
-    pattern=$1; shift
-    t0=$(now_ms)
-    "$@" </dev/null >/dev/null 2>&1 &
-    pid=$!
-    win=$(wait_window "$pattern")
-    t1=$(now_ms)
-    sleep 1
-    rss=$(rss_kib $pid)
-    echo "$((t1 - t0)) $rss $win $pid"
-}
-
+median() { sort -n | awk '{a[NR]=$1} END {if (NR == 0) print "-"; else print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 stop() { kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; }
 
-measure() { # label data-home pattern command...
-    label=$1; data=$2; pattern=$3; shift 3
-    : >"$tmp/times"; : >"$tmp/rss"
-    for _ in $(seq "$reps"); do
-        set -- "$@"
-        out=$(XDG_DATA_HOME=$data run_once "$pattern" "$@")
-        echo "$out" | awk '{print $1}' >>"$tmp/times"
-        echo "$out" | awk '{print $2}' >>"$tmp/rss"
-        stop "$(echo "$out" | awk '{print $4}')"
-        sleep 0.3
-    done
-    printf '%-34s start-to-map median %5s ms (runs: %s)   RSS median %6.1f MiB\n' "$label" \
-        "$(median <"$tmp/times")" "$(tr '\n' ' ' <"$tmp/times")" "$(median <"$tmp/rss" | awk '{print $1/1024}')"
+# One run: start the program, wait until its window maps, record the milliseconds to the map,
+# the probe's first paint (Qt programs) and the RSS 1 s after start.
+# $1 name for the figures, $2 data home, $3 window name pattern, $4 preload the probe (1/0), rest: the command.
+run_once() {
+    name=$1 data=$2 pattern=$3 preload=$4; shift 4
+    : >"$tmp/err"
+    t0=$(now_ns)
+    if [ "$preload" = 1 ]; then
+        XDG_DATA_HOME=$data FIRSTPAINT_START_NS=$t0 LD_PRELOAD=$probe "$@" </dev/null >/dev/null 2>"$tmp/err" &
+    else
+        XDG_DATA_HOME=$data "$@" </dev/null >/dev/null 2>"$tmp/err" &
+    fi
+    pid=$!
+    wait_window "$pattern" >/dev/null
+    t1=$(now_ns)
+    sleep 1
+    echo $(((t1 - t0) / 1000000)) >>"$tmp/$name.map"
+    rss_kib $pid >>"$tmp/$name.rss"
+    awk '/^firstpaint / {print $2; exit}' "$tmp/err" >>"$tmp/$name.paint"
+    stop $pid
+    sleep 0.2
 }
 
 mkdir -p "$tmp/empty" "$tmp/full/Huewick"
@@ -65,24 +82,52 @@ python3 - "$tmp/full/Huewick/saved-palettes.json" <<'PY'
 import json, sys, uuid
 palettes = []
 for i in range(1000):
-    colors = [{"id": f"tone.{c}", "name": f"Color {c}", "detail": None,
+    colors = [{"id": f"tone.{c}", "name": f"Color {c}",
                "color": {"red": (i % 256) / 255, "green": c / 60, "blue": 0.5, "alpha": 1}} for c in range(60)]
-    for c in colors:
-        del c["detail"]
     palettes.append({"id": str(uuid.UUID(int=i + 1)).upper(), "name": f"Palette {i}",
                      "createdAt": "2025-03-04T09:41:00Z",
                      "source": {"red": (i % 256) / 255, "green": 0.4, "blue": 0.6, "alpha": 1}, "colors": colors})
 json.dump(palettes, open(sys.argv[1], "w"), indent=2, sort_keys=True)
 PY
 
-echo "Machine: $(nproc) CPUs, $(uname -r); $reps runs each; Xvfb 1280x900x24"
-measure "huewick --preview-window" "$tmp/empty" "^Huewick Preview$" "$app" --preview-window
-if command -v gpick >/dev/null; then
-    measure "gpick" "$tmp/empty" "[Gg]pick" gpick
-else
-    echo "gpick: not installed (apt-get install gpick)"
-fi
-measure "huewick, 1,000 saved palettes" "$tmp/full" "^Huewick Preview$" "$app" --preview-window
+echo "Machine: $(nproc) CPUs, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg); $reps interleaved runs each; Xvfb 1280x900x24"
+# Interleaved, and the order turned each round, so that no program always runs first after a pause.
+for i in $(seq "$reps"); do
+    order=$(echo bare huewick gpick full | awk -v k=$((i % 4)) '{for (j = 0; j < NF; j++) printf "%s ", $((j + k) % NF + 1)}')
+    for name in $order; do
+        case $name in
+        bare) run_once bare "$tmp/empty" "^Bare Qt Window$" 1 "$bare" ;;
+        huewick) run_once huewick "$tmp/empty" "^Huewick Preview$" 1 "$app" --preview-window ;;
+        gpick) command -v gpick >/dev/null && run_once gpick "$tmp/empty" "[Gg]pick" 0 gpick ;;
+        full) run_once full "$tmp/full" "^Huewick Preview$" 1 "$app" --preview-window ;;
+        esac
+    done
+done
+
+figure() { [ -s "$tmp/$1.$2" ] && median <"$tmp/$1.$2" || echo "-"; }
+mib() { awk -v k="$1" 'BEGIN {if (k == "-") print "-"; else printf "%.1f", k / 1024}'; }
+row() { # label name
+    printf '%-36s map %5s ms   first paint %6s ms   RSS %6s MiB   (map runs: %s)\n' "$1" \
+        "$(figure "$2" map)" "$(figure "$2" paint)" "$(mib "$(figure "$2" rss)")" "$(tr '\n' ' ' <"$tmp/$2.map" 2>/dev/null)"
+}
+row "bare Qt 6 Widgets window 448x680" bare
+row "huewick --preview-window" huewick
+command -v gpick >/dev/null && row "gpick" gpick
+row "huewick, 1,000 saved palettes" full
+compare() { # label name
+    awk -v l="$1" -v hm="$(figure "$2" map)" -v bm="$(figure bare map)" -v hp="$(figure "$2" paint)" \
+        -v bp="$(figure bare paint)" -v hr="$(figure "$2" rss)" -v br="$(figure bare rss)" 'BEGIN {
+        printf "%-36s map %.2fx (%+d ms)", l, hm / bm, hm - bm
+        if (hp != "-" && bp != "-") printf "   first paint %.2fx (%+.1f ms)", hp / bp, hp - bp
+        printf "   RSS %.2fx (%+.1f MiB)\n", hr / br, (hr - br) / 1024 }'
+}
+echo "against the bare window:"
+compare "huewick --preview-window" huewick
+command -v gpick >/dev/null && compare "gpick" gpick
+compare "huewick, 1,000 saved palettes" full
+command -v gpick >/dev/null && awk -v h="$(figure huewick map)" -v g="$(figure gpick map)" \
+    -v hr="$(figure huewick rss)" -v gr="$(figure gpick rss)" \
+    'BEGIN {printf "huewick against gpick:               map %.2fx   RSS %.2fx\n", h / g, hr / gr}'
 
 # Opening the Saved tab: click its segment and time until the next repaint has settled, by
 # watching the window's pixels change. Reported with the RSS afterwards.
@@ -92,12 +137,14 @@ saved_tab() { # data-home
     win=$(wait_window "^Huewick Preview$")
     sleep 1
     before=$(import -window "$win" -crop 448x200+0+330 rgb:- | md5sum)
-    t0=$(now_ms)
-    xdotool mousemove --window "$win" 375 200 click 1
-    while [ "$(import -window "$win" -crop 448x200+0+330 rgb:- | md5sum)" = "$before" ]; do :; done
-    t1=$(now_ms)
+    t0=$(now_ns)
+    xdotool mousemove --window "$win" 375 "${PICKER_Y:-184}" click 1
+    for _ in $(seq 500); do
+        [ "$(import -window "$win" -crop 448x200+0+330 rgb:- | md5sum)" = "$before" ] || break
+    done
+    t1=$(now_ns)
     sleep 0.5
-    echo "$((t1 - t0)) $(rss_kib $pid)"
+    echo "$(((t1 - t0) / 1000000)) $(rss_kib $pid)"
     stop $pid
 }
 for label in empty full; do
@@ -106,6 +153,18 @@ for label in empty full; do
         out=$(saved_tab "$tmp/$label")
         echo "$out" | awk '{print $1}' >>"$tmp/t"; echo "$out" | awk '{print $2}' >>"$tmp/r"
     done
-    printf 'open Saved tab (%-5s)               click-to-repaint median %4s ms (runs: %s)   RSS after %6.1f MiB\n' "$label" \
-        "$(median <"$tmp/t")" "$(tr '\n' ' ' <"$tmp/t")" "$(median <"$tmp/r" | awk '{print $1/1024}')"
+    r=$(median <"$tmp/r")
+    printf 'open Saved tab (%-5s) click-to-repaint median %4s ms (runs: %s)  RSS after %6s MiB (%+.1f MiB against the bare window)\n' \
+        "$label" "$(median <"$tmp/t")" "$(tr '\n' ' ' <"$tmp/t")" "$(mib "$r")" \
+        "$(awk -v r="$r" -v b="$(figure bare rss)" 'BEGIN {print (r - b) / 1024}')"
 done
+
+# `huewick --sample` with no Huewick running: from exec to the first painted loupe, which ends it.
+: >"$tmp/sample.paint"
+for _ in $(seq "$reps"); do
+    t0=$(now_ns)
+    FIRSTPAINT_START_NS=$t0 FIRSTPAINT_QUIT=1 LD_PRELOAD=$probe XDG_DATA_HOME=$tmp/empty "$app" --sample \
+        </dev/null 2>&1 >/dev/null | awk '/^firstpaint / {print $2}' >>"$tmp/sample.paint" || true
+done
+awk -v s="$(figure sample paint)" -v b="$(figure bare paint)" \
+    'BEGIN {printf "huewick --sample, first painted loupe  %6s ms (%+.1f ms against the bare window first paint)\n", s, s - b}'

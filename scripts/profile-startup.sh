@@ -1,0 +1,58 @@
+#!/bin/sh
+# Where a start goes, in figures that machine load does not change: for the bare Qt window
+# (bench/startup/barewindow.cpp) and `huewick --preview-window`, each ended right after its first
+# painted frame by the preloaded probe, the instructions executed (valgrind's callgrind, the
+# whole process), the dynamic loader's relocations (LD_DEBUG=statistics), the shared libraries
+# loaded, and the heaviest shared objects of the callgrind profile.
+# Usage: scripts/profile-startup.sh [path/to/build/src/ui/huewick] [extra huewick options]
+# Needs: valgrind, Xvfb (xvfb), xdpyinfo (x11-utils). Callgrind outputs stay in $PROFILE_DIR.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+app=$(realpath "${1:-$here/build-ui/src/ui/huewick}")
+[ $# -gt 0 ] && shift
+missing=
+for tool in valgrind:valgrind callgrind_annotate:valgrind Xvfb:xvfb xdpyinfo:x11-utils; do
+    command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool#*:}"
+done
+[ -z "$missing" ] || { echo "profile-startup.sh needs:$missing (apt-get install$missing)" >&2; exit 1; }
+build=$(cd "$(dirname "$app")/../.." && pwd)
+cmake --build "$build" --target startup-bench >/dev/null
+bare=$build/bench/huewick-bare-window
+probe=$build/bench/libhuewick-firstpaint-probe.so
+out=${PROFILE_DIR:-$(mktemp -d)}
+mkdir -p "$out"
+
+tmp=$(mktemp -d)
+xvfb_pid=
+trap '[ -z "$xvfb_pid" ] || kill $xvfb_pid 2>/dev/null; rm -rf "$tmp"' EXIT
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -1 "$tmp/display") QT_QPA_PLATFORM=xcb FIRSTPAINT_QUIT=1
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+profile() { # name command...
+    name=$1; shift
+    LD_PRELOAD=$probe LD_DEBUG=statistics LD_DEBUG_OUTPUT=$tmp/ld-$name "$@" </dev/null >/dev/null 2>&1 || true
+    relocs=$(cat "$tmp"/ld-"$name".* | awk '/number of relocations:/ {r += $NF} END {print r}')
+    fixups=$(cat "$tmp"/ld-"$name".* | awk '/relocations from cache:|relative relocations/ {r += $NF} END {print r}')
+    rm -f "$tmp"/ld-"$name".*
+    libs=$(ldd "$1" | wc -l)
+    LD_PRELOAD=$probe valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$name" \
+        "$@" </dev/null >/dev/null 2>"$tmp/vg-$name" || true
+    ir=$(awk '/^summary:|^totals:/ {print $2; exit}' "$out/callgrind.$name")
+    printf '%-28s instructions %6.1f M   relocations %6s (+%s relative/cached)   shared libraries %s\n' \
+        "$name" "$(awk -v i="$ir" 'BEGIN {print i / 1e6}')" "$relocs" "$fixups" "$libs"
+}
+profile bare "$bare"
+profile huewick "$app" --preview-window "$@"
+for name in bare huewick; do
+    echo "--- $name: instructions per shared object (M)"
+    callgrind_annotate --inclusive=no "$out/callgrind.$name" 2>/dev/null |
+        awk '/^ *[0-9,]+ .*:/ {gsub(",", "", $1); split($NF, a, ":"); obj = a[1]; sub(/.*\[/, "", obj); sub(/\].*/, "", obj); s[obj] += $1}
+             END {for (o in s) printf "%8.1f %s\n", s[o] / 1e6, o}' | sort -rn | head -14
+done
+echo "callgrind outputs in $out"
