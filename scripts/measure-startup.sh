@@ -2,12 +2,13 @@
 # Start-up and memory of `huewick --preview-window` beside the toolkit's floor (a bare Qt
 # Widgets program showing one empty 448x680 window, bench/startup/barewindow.cpp) and gpick, run
 # interleaved in one go on a virtual X server, so that machine load falls on all three alike.
-# Prints per program the median time from exec to the mapped window (polled, all three) and to
-# the first painted and flushed frame (measured inside the two Qt programs by a preloaded probe,
-# bench/startup/firstpaintprobe.cpp), the resident memory 1 s after start, the ratios and
-# differences to the bare window; then the same start with 1,000 saved palettes, opening the
-# Saved tab, and `huewick --sample` to its first painted loupe. Figures only; nothing here passes
-# or fails.
+# A second floor, the same window with one line of text (--text), shows what font discovery and
+# one font engine add. Prints per program the median time from exec to the mapped window
+# (polled, for all) and to the first painted and flushed frame (measured inside the Qt programs
+# by a preloaded probe, bench/startup/firstpaintprobe.cpp), the resident memory 1 s after start,
+# the ratios and differences to the bare window; then the same start with 1,000 saved palettes,
+# opening the Saved tab, and `huewick --sample` to its first painted loupe. Figures only;
+# nothing here passes or fails.
 # Usage: scripts/measure-startup.sh [path/to/build/src/ui/huewick] [repetitions]
 # The bare window and the probe are built in the same build tree (target startup-bench).
 # Needs: Xvfb (xvfb), xdotool, xdpyinfo (x11-utils), import (imagemagick); gpick is optional.
@@ -17,7 +18,7 @@ app=$(realpath "${1:-$here/build-ui/src/ui/huewick}")
 reps=${2:-11}
 
 missing=
-for tool in Xvfb:xvfb xdotool:xdotool xdpyinfo:x11-utils import:imagemagick python3:python3; do
+for tool in dbus-daemon:dbus Xvfb:xvfb xdotool:xdotool xdpyinfo:x11-utils import:imagemagick python3:python3; do
     command -v "${tool%%:*}" >/dev/null || missing="$missing ${tool#*:}"
 done
 [ -z "$missing" ] || { echo "measure-startup.sh needs:$missing (apt-get install$missing)" >&2; exit 1; }
@@ -31,7 +32,8 @@ probe=$build/bench/libhuewick-firstpaint-probe.so
 
 tmp=$(mktemp -d)
 xvfb_pid=
-trap '[ -z "$xvfb_pid" ] || kill $xvfb_pid 2>/dev/null; rm -rf "$tmp"' EXIT
+bus_pid=
+trap '[ -z "$xvfb_pid" ] || kill $xvfb_pid 2>/dev/null; [ -z "$bus_pid" ] || kill $bus_pid 2>/dev/null; rm -rf "$tmp"' EXIT
 # -displayfd: the server picks a free display number and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -39,7 +41,12 @@ for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$tmp/display") QT_QPA_PLATFORM=xcb
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/config XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS
+# A session bus of its own, as a desktop has one (the single-instance check and Qt's theme use
+# it); without one, libdbus would start a bus per X display that outlives this script.
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$tmp/bus" 4>"$tmp/bus-pid"
+bus_pid=$(cat "$tmp/bus-pid")
+DBUS_SESSION_BUS_ADDRESS=$(cat "$tmp/bus")
+export DBUS_SESSION_BUS_ADDRESS
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 now_ns() { date +%s%N; }
@@ -93,10 +100,11 @@ PY
 echo "Machine: $(nproc) CPUs, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg); $reps interleaved runs each; Xvfb 1280x900x24"
 # Interleaved, and the order turned each round, so that no program always runs first after a pause.
 for i in $(seq "$reps"); do
-    order=$(echo bare huewick gpick full | awk -v k=$((i % 4)) '{for (j = 0; j < NF; j++) printf "%s ", $((j + k) % NF + 1)}')
+    order=$(echo bare text huewick gpick full | awk -v k=$((i % 5)) '{for (j = 0; j < NF; j++) printf "%s ", $((j + k) % NF + 1)}')
     for name in $order; do
         case $name in
         bare) run_once bare "$tmp/empty" "^Bare Qt Window$" 1 "$bare" ;;
+        text) run_once text "$tmp/empty" "^Bare Qt Window With Text$" 1 "$bare" --text ;;
         huewick) run_once huewick "$tmp/empty" "^Huewick Preview$" 1 "$app" --preview-window ;;
         gpick) command -v gpick >/dev/null && run_once gpick "$tmp/empty" "[Gg]pick" 0 gpick ;;
         full) run_once full "$tmp/full" "^Huewick Preview$" 1 "$app" --preview-window ;;
@@ -111,6 +119,7 @@ row() { # label name
         "$(figure "$2" map)" "$(figure "$2" paint)" "$(mib "$(figure "$2" rss)")" "$(tr '\n' ' ' <"$tmp/$2.map" 2>/dev/null)"
 }
 row "bare Qt 6 Widgets window 448x680" bare
+row "bare window with one line of text" text
 row "huewick --preview-window" huewick
 command -v gpick >/dev/null && row "gpick" gpick
 row "huewick, 1,000 saved palettes" full
@@ -122,6 +131,7 @@ compare() { # label name
         printf "   RSS %.2fx (%+.1f MiB)\n", hr / br, (hr - br) / 1024 }'
 }
 echo "against the bare window:"
+compare "bare window with one line of text" text
 compare "huewick --preview-window" huewick
 command -v gpick >/dev/null && compare "gpick" gpick
 compare "huewick, 1,000 saved palettes" full

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -41,10 +42,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         // A top-level widget paints and flushes its frame while it handles UpdateRequest; the
-        // queued load runs once that is done.
-        if (event->type() == QEvent::UpdateRequest)
+        // queued load runs once that is done. An UpdateRequest that comes before the window is
+        // exposed paints nothing, so it does not count: with a large saved file the
+        // read would otherwise come before the first frame.
+        const QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
+        if (event->type() == QEvent::UpdateRequest && handle && handle->isExposed())
             QTimer::singleShot(0, this, [this] { load(); });
         return false;
     }
