@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <cstdlib>
+
 namespace huewick::test {
 
 QApplication& app() {
@@ -20,7 +22,15 @@ QApplication& app() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A test binary with a main() of its own may have made it already.
-    static QApplication* application = qApp ? qApp : new QApplication(argc, argv);
+    static QApplication* application = [] {
+        if (qApp)
+            return static_cast<QApplication*>(qApp);
+        auto* made = new QApplication(argc, argv);
+        // Deleted at exit, so that Qt hands fontconfig's configuration back before the leak check
+        // (a test that shows a dialog loads the fonts, and LeakSanitizer counted them lost).
+        std::atexit([] { delete qApp; });
+        return made;
+    }();
     return *application;
 }
 
