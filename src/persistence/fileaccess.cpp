@@ -25,13 +25,14 @@ FileAccess::Opened FileAccess::openRegular(const QString& path, int flags, Links
     // Looked at first so that a device is never opened at all (opening some has effects of its
     // own); the check that counts is the one on the open descriptor below.
     struct stat before {};
-    const int looked = links == Links::follow ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before);
+    const int looked =
+        links == Links::follow ? ::stat(name.constData(), &before) : ::lstat(name.constData(), &before);
     if (looked == 0 && !S_ISREG(before.st_mode)) {
         result.notRegular = true;
         return result;
     }
-    const int fd = ::open(name.constData(),
-                          flags | O_NONBLOCK | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0));
+    const int fd =
+        ::open(name.constData(), flags | O_NONBLOCK | O_CLOEXEC | (links == Links::refuse ? O_NOFOLLOW : 0));
     if (fd < 0) {
         result.error = errno;
         // ELOOP: a link where links are refused; ENXIO: a FIFO or device that appeared meanwhile.
@@ -73,33 +74,32 @@ QByteArray FileAccess::readUpTo(int fd, qint64 limit, int& error) {
 
 FileAccess::Read FileAccess::readRegular(const QString& path, qint64 limit, Links links) {
     Read result;
+    const auto cannotRead = [&](int error) {
+        return QStringLiteral("Could not read %1: %2").arg(path, systemMessage(error));
+    };
+    const auto tooLarge = [&] { return QStringLiteral("%1 is larger than %2").arg(path, sizeText(limit)); };
     const Opened opened = openRegular(path, O_RDONLY, links);
     if (!opened.ok()) {
         struct stat st {};
         result.exists = opened.error != ENOENT || ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-        if (!result.exists)
-            return result;
-        result.error = opened.notRegular ? notRegularMessage(path)
-                                         : QStringLiteral("Could not read %1: %2").arg(path, systemMessage(opened.error));
+        if (result.exists)
+            result.error = opened.notRegular ? notRegularMessage(path) : cannotRead(opened.error);
         return result;
     }
     result.exists = true;
     struct stat st {};
     if (::fstat(opened.fd, &st) == 0 && st.st_size > limit) {
         ::close(opened.fd);
-        result.error = QStringLiteral("%1 is larger than %2").arg(path, sizeText(limit));
+        result.error = tooLarge();
         return result;
     }
     int error = 0;
     // One byte past the limit tells a file that is over it (or grew past it meanwhile).
     result.bytes = readUpTo(opened.fd, limit + 1, error);
     ::close(opened.fd);
-    if (error != 0) {
+    if (error != 0 || result.bytes.size() > limit) {
+        result.error = error != 0 ? cannotRead(error) : tooLarge();
         result.bytes.clear();
-        result.error = QStringLiteral("Could not read %1: %2").arg(path, systemMessage(error));
-    } else if (result.bytes.size() > limit) {
-        result.bytes.clear();
-        result.error = QStringLiteral("%1 is larger than %2").arg(path, sizeText(limit));
     }
     return result;
 }
@@ -118,7 +118,9 @@ QString FileAccess::sizeText(qint64 bytes) {
     return QString::number(bytes) + u' ' + QLatin1String(units[unit]);
 }
 
-QString FileAccess::systemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString FileAccess::systemMessage(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString FileAccess::createFolders(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
@@ -145,13 +147,16 @@ QString writeError(const QString& path, int error) {
     return QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error));
 }
 
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
-
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
 
 } // namespace
 
 // Random digits after the prefix, so that no one can put something at the name beforehand.
-QString FileAccess::temporaryPrefix(const QString& path) { return path + QStringLiteral(".saving-"); }
+QString FileAccess::temporaryPrefix(const QString& path) {
+    return path + QStringLiteral(".saving-");
+}
 
 QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
     QByteArray temporary;
@@ -172,7 +177,8 @@ QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes
         return writeError(path, error);
     };
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -213,7 +219,8 @@ QString FileAccess::moveAside(const QString& path) {
         return {};
     }
     if (::unlink(from.constData()) != 0)
-        return QStringLiteral("Could not keep the unreadable %1 aside: %2").arg(path, FileAccess::systemMessage(errno));
+        return QStringLiteral("Could not keep the unreadable %1 aside: %2")
+            .arg(path, FileAccess::systemMessage(errno));
     return {};
 }
 

@@ -15,8 +15,8 @@ class FileAccess {
     enum class Links { follow, refuse };
 
     struct Opened {
-        int fd = -1;         // open descriptor of a regular file; -1 when there is none
-        int error = 0;       // errno of the failure (ENOENT: nothing at the path)
+        int fd = -1;             // open descriptor of a regular file; -1 when there is none
+        int error = 0;           // errno of the failure (ENOENT: nothing at the path)
         bool notRegular = false; // something is there, but not a regular file
         bool ok() const { return fd >= 0; }
     };

@@ -4,12 +4,12 @@
 #include "persistence/jsoncodec.h"
 #include "persistence/savelock.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -38,14 +38,17 @@ QByteArray digestOf(const QByteArray& bytes) {
     return QByteArray::number(static_cast<qulonglong>(h), 16) + ':' + QByteArray::number(bytes.size());
 }
 
-QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
+}
 
 // The saved file is read through a link (a dotfiles manager's), but only to a regular file.
 FileAccess::Read readFile(const QString& path) {
     return FileAccess::readRegular(path, kMaxSavedFileBytes, FileAccess::Links::follow);
 }
 
-std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const QString& path, QString& error) {
+std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const QString& path,
+                                                QString& error) {
     auto decoded = JsonCodec::decodeSavedPalettes(std::string_view(bytes.constData(), bytes.size()));
     if (!decoded.value)
         error = QStringLiteral("The saved palettes in %1 cannot be read: %2")
@@ -58,7 +61,6 @@ bool isTemporarySuffix(const QString& suffix) {
     return pattern.match(suffix).hasMatch();
 }
 
-
 // Temporary files that a killed writer left behind. Only the lock holder writes them, so under
 // the lock every one of them is garbage. Only names of our pattern are removed, and only files
 // and links (a dangling one included), never what a link points to.
@@ -66,8 +68,9 @@ void removeLeftoverTemporaries(const QString& path) {
     const QFileInfo info(FileAccess::temporaryPrefix(path));
     const QString prefix = info.fileName();
     QDir dir = info.absoluteDir();
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*")},
-                                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList names =
+        dir.entryList({prefix + QStringLiteral("*")},
+                      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         if (!isTemporarySuffix(name.mid(prefix.size())))
             continue;
@@ -102,7 +105,6 @@ QString encodeList(const std::vector<SavedPalette>& palettes, QByteArray& bytes)
     bytes = QByteArray::fromStdString(*encoded.value);
     return {};
 }
-
 
 } // namespace
 

@@ -16,7 +16,7 @@ namespace huewick {
 // and every change is made under a lock file beside the data file, to the list as it is on disk at
 // that moment, so several writers (two panels, the CLI) never drop each other's palettes.
 class PalettePersistence {
-public:
+  public:
     // What a model last saw of the file: whether it existed, a digest of its bytes, and whether
     // those bytes could not be read.
     struct Snapshot {
@@ -70,10 +70,10 @@ public:
     // that was already unreadable when the caller loaded it (and is unchanged) is first moved
     // aside as saved-palettes.json.unreadable-<UTC time>; one that became unreadable since makes
     // the update fail and stays untouched.
-    UpdateResult update(const std::vector<SavedPalette>& knownList, const Snapshot& known, const Change& change,
-                        LockWait wait = LockWait::upToTimeout) const;
+    UpdateResult update(const std::vector<SavedPalette>& knownList, const Snapshot& known,
+                        const Change& change, LockWait wait = LockWait::upToTimeout) const;
 
-private:
+  private:
     QString m_path;
     int m_lockTimeoutMs;
 };

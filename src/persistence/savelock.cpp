@@ -109,7 +109,8 @@ bool isStale(const LockInfo& info, int fd) {
 }
 
 bool sameFile(int fd, const QByteArray& path) {
-    struct stat open {}, named {};
+    struct stat open {
+    }, named{};
     return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev &&
            open.st_ino == named.st_ino;
 }
@@ -122,11 +123,15 @@ QByteArray contents() {
 
 } // namespace
 
-QString SaveLock::pathFor(const QString& dataFile) { return dataFile + QStringLiteral(".lock"); }
+QString SaveLock::pathFor(const QString& dataFile) {
+    return dataFile + QStringLiteral(".lock");
+}
 
 SaveLock::SaveLock(QString path) : m_path(std::move(path)) {}
 
-SaveLock::~SaveLock() { release(); }
+SaveLock::~SaveLock() {
+    release();
+}
 
 SaveLock::Attempt SaveLock::tryTake() {
     if (m_fd >= 0)
@@ -164,7 +169,8 @@ SaveLock::Attempt SaveLock::tryTake() {
         if (errno != EEXIST)
             return cannotWrite(errno);
 
-        const FileAccess::Opened existing = FileAccess::openRegular(m_path, O_RDONLY, FileAccess::Links::refuse);
+        const FileAccess::Opened existing =
+            FileAccess::openRegular(m_path, O_RDONLY, FileAccess::Links::refuse);
         if (existing.notRegular)
             return failed(FileAccess::notRegularMessage(m_path));
         if (!existing.ok()) {

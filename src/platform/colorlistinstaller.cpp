@@ -1,8 +1,8 @@
 #include "platform/colorlistinstaller.h"
 
+#include "persistence/fileaccess.h"
 #include "platform/colorlist.h"
 #include "platform/huewickerror.h"
-#include "persistence/fileaccess.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -26,8 +26,11 @@ SavedPalette palette(int n) {
     Uuid id;
     id.bytes[15] = static_cast<std::uint8_t>(n);
     id.bytes[6] = 0x40;
-    return SavedPalette{id, "P" + std::to_string(n), *JsonCodec::parseDate("2025-01-15T09:30:00Z"),
-                        RGBAColor(n / 255.0, 0.5, 0.25, 1), {{"source", "Source \u2014 P", RGBAColor(1, 0, 0), {}}}};
+    return SavedPalette{id,
+                        "P" + std::to_string(n),
+                        *JsonCodec::parseDate("2025-01-15T09:30:00Z"),
+                        RGBAColor(n / 255.0, 0.5, 0.25, 1),
+                        {{"source", "Source \u2014 P", RGBAColor(1, 0, 0), {}}}};
 }
 
 QByteArray readAll(const QString& path) {
@@ -49,15 +52,16 @@ std::vector<std::string> names(const std::vector<SavedPalette>& list) {
 }
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.path() + "/Huewick/saved-palettes.json"; }
     PalettePersistence store{path()};
 
     // Inserts a palette at the front as a model does: from its last snapshot.
-    PalettePersistence::UpdateResult insert(std::vector<SavedPalette>& list, PalettePersistence::Snapshot& snapshot,
-                                            const SavedPalette& p) {
-        auto result = store.update(list, snapshot, [&](std::vector<SavedPalette>& l) { l.insert(l.begin(), p); });
+    PalettePersistence::UpdateResult insert(std::vector<SavedPalette>& list,
+                                            PalettePersistence::Snapshot& snapshot, const SavedPalette& p) {
+        auto result =
+            store.update(list, snapshot, [&](std::vector<SavedPalette>& l) { l.insert(l.begin(), p); });
         if (result.palettes) {
             list = *result.palettes;
             snapshot = result.snapshot;
@@ -183,10 +187,12 @@ TEST_F(Store, WritersThatSaveAlternatelyKeepEveryPalette) {
         ASSERT_TRUE(insert(a, snapA, palette(10 + i)).palettes);
         ASSERT_TRUE(insert(b, snapB, palette(20 + i)).palettes);
     }
-    EXPECT_EQ(names(*store.load().palettes), (std::vector<std::string>{"P22", "P12", "P21", "P11", "P20", "P10"}));
+    EXPECT_EQ(names(*store.load().palettes),
+              (std::vector<std::string>{"P22", "P12", "P21", "P11", "P20", "P10"}));
     EXPECT_EQ(names(b), names(*store.load().palettes));
     // A delete by one writer removes only that palette from what the other wrote.
-    const auto removed = store.update(a, snapA, [](auto& l) { std::erase_if(l, [](auto& p) { return p.name == "P21"; }); });
+    const auto removed =
+        store.update(a, snapA, [](auto& l) { std::erase_if(l, [](auto& p) { return p.name == "P21"; }); });
     ASSERT_TRUE(removed.palettes);
     EXPECT_EQ(names(*removed.palettes), (std::vector<std::string>{"P22", "P12", "P11", "P20", "P10"}));
 }
@@ -197,7 +203,8 @@ TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
     ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
     const QByteArray before = readAll(path());
     QFile::setPermissions(dir.path() + "/Huewick", QFile::ReadOwner | QFile::ExeOwner);
-    const auto result = store.update({palette(1)}, store.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
+    const auto result =
+        store.update({palette(1)}, store.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
     QFile::setPermissions(dir.path() + "/Huewick", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(result.palettes);
     EXPECT_TRUE(result.error.contains("Permission denied")) << result.error.toStdString();
@@ -211,10 +218,12 @@ struct OddFile {
 };
 
 const std::vector<OddFile> oddFiles = {
-    {"a FIFO", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    {"a FIFO",
+     [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
     {"a link to /dev/zero", [](const QString& p, const QString&) { return QFile::link("/dev/zero", p); }},
     {"a folder", [](const QString& p, const QString&) { return QDir().mkdir(p); }},
-    {"a dangling link", [](const QString& p, const QString& scratch) { return QFile::link(scratch + "/nowhere", p); }},
+    {"a dangling link",
+     [](const QString& p, const QString& scratch) { return QFile::link(scratch + "/nowhere", p); }},
 };
 
 // The kind of thing at the path, without following a link: it must be the same after the store ran.
@@ -346,24 +355,33 @@ QByteArray thisProgram() {
     return QFileInfo(QFile::decodeName(QFile::symLinkTarget("/proc/self/exe").toUtf8())).fileName().toUtf8();
 }
 
-QByteArray lockLines(qint64 pid, const QByteArray& program, const QByteArray& host, const QByteArray& machine) {
-    return QByteArray::number(pid) + '\n' + program + '\n' + host + '\n' + machine + '\n' + QSysInfo::bootUniqueId() +
-           '\n';
+QByteArray lockLines(qint64 pid, const QByteArray& program, const QByteArray& host,
+                     const QByteArray& machine) {
+    return QByteArray::number(pid) + '\n' + program + '\n' + host + '\n' + machine + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
 }
 
 const std::vector<LockFixture> lockFixtures = {
     {"a lock naming a process that is gone",
-     [] { return lockLines(deadProcess(), thisProgram(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId()); },
+     [] {
+         return lockLines(deadProcess(), thisProgram(), QSysInfo::machineHostName().toUtf8(),
+                          QSysInfo::machineUniqueId());
+     },
      0, false, true, false},
     {"an empty lock older than a second", [] { return QByteArray(); }, 5, false, true, false},
     {"an empty lock whose writer is still writing it", [] { return QByteArray(); }, 5, true, false, false},
     {"a lock of a process that runs",
-     [] { return lockLines(::getpid(), thisProgram(), QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId()); },
+     [] {
+         return lockLines(::getpid(), thisProgram(), QSysInfo::machineHostName().toUtf8(),
+                          QSysInfo::machineUniqueId());
+     },
      0, false, false, true},
-    {"a lock of another host", [] { return lockLines(deadProcess(), "huewick", "elsewhere", "0123456789abcdef"); }, 0,
-     false, false, true},
+    {"a lock of another host",
+     [] { return lockLines(deadProcess(), "huewick", "elsewhere", "0123456789abcdef"); }, 0, false, false,
+     true},
     {"a lock older than 30 seconds, whatever it says",
-     [] { return lockLines(::getpid(), thisProgram(), "elsewhere", "0123456789abcdef"); }, 40, false, true, false},
+     [] { return lockLines(::getpid(), thisProgram(), "elsewhere", "0123456789abcdef"); }, 40, false, true,
+     false},
 };
 
 TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
@@ -396,14 +414,15 @@ TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
         } else {
             EXPECT_FALSE(result.palettes);
             const qint64 holder = contents.split('\n').front().toLongLong();
-            EXPECT_EQ(result.error, (f.namesTheHolder ? "Another program (process " + QString::number(holder) + ")"
-                                                       : QString("Another program")) +
-                                        " is still saving " + path() + "; try again");
+            EXPECT_EQ(result.error,
+                      (f.namesTheHolder ? "Another program (process " + QString::number(holder) + ")"
+                                        : QString("Another program")) +
+                          " is still saving " + path() + "; try again");
             EXPECT_EQ(names(*impatient.load().palettes), std::vector<std::string>{"P1"});
             EXPECT_EQ(readAll(lock), contents); // another writer's lock stays as it was
             // Tried once, the store says it is busy and who holds it, and does nothing else.
-            const auto once = impatient.update({palette(1)}, impatient.load().snapshot, [](auto&) {},
-                                               PalettePersistence::LockWait::once);
+            const auto once = impatient.update(
+                {palette(1)}, impatient.load().snapshot, [](auto&) {}, PalettePersistence::LockWait::once);
             EXPECT_TRUE(once.busy);
             EXPECT_TRUE(once.error.isEmpty());
             EXPECT_EQ(once.busyHolder, f.namesTheHolder ? holder : 0);
@@ -433,12 +452,13 @@ TEST_F(Store, ALockOfARunningProgramWhoseFileWasReplacedSinceIsNotTakenOver) {
     ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
     writeFile(path() + ".lock", lockLines(writer, "huewick", QSysInfo::machineHostName().toUtf8(),
                                           QSysInfo::machineUniqueId()));
-    const auto result = impatient.update({}, impatient.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
+    const auto result =
+        impatient.update({}, impatient.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
     EXPECT_FALSE(result.palettes);
-    EXPECT_EQ(result.error,
-              "Another program (process " + QString::number(writer) + ") is still saving " + path() + "; try again");
+    EXPECT_EQ(result.error, "Another program (process " + QString::number(writer) + ") is still saving " +
+                                path() + "; try again");
 }
 
 TEST(StoreLocation, DefaultFollowsXdgDataHome) {

@@ -306,11 +306,14 @@ struct GplInPlace {
 };
 
 const std::vector<GplInPlace> gplPlaces = {
-    {"a FIFO", [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
+    {"a FIFO",
+     [](const QString& p, const QString&) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; },
      false},
-    {"a link to /dev/zero", [](const QString& p, const QString&) { return QFile::link("/dev/zero", p); }, false},
+    {"a link to /dev/zero", [](const QString& p, const QString&) { return QFile::link("/dev/zero", p); },
+     false},
     {"a folder", [](const QString& p, const QString&) { return QDir().mkdir(p); }, false},
-    {"a dangling link", [](const QString& p, const QString& s) { return QFile::link(s + "/nowhere.gpl", p); }, false},
+    {"a dangling link", [](const QString& p, const QString& s) { return QFile::link(s + "/nowhere.gpl", p); },
+     false},
     {"a link to the user's own file",
      [](const QString& p, const QString& s) {
          writeText(s + "/important.txt", "important\n");
@@ -320,12 +323,14 @@ const std::vector<GplInPlace> gplPlaces = {
     {"a link to a sparse 64 GiB file",
      [](const QString& p, const QString& s) {
          QFile f(s + "/giant.gpl");
-         return f.open(QIODevice::WriteOnly) && f.resize(qint64(64) << 30) && QFile::link(s + "/giant.gpl", p);
+         return f.open(QIODevice::WriteOnly) && f.resize(qint64(64) << 30) &&
+                QFile::link(s + "/giant.gpl", p);
      },
      false},
     {"a link to a palette of ours kept elsewhere",
      [](const QString& p, const QString& s) {
-         writeText(s + "/dotfiles.gpl", "GIMP Palette\nName: Huewick\nColumns: 8\n# Written by Huewick\n  1   2   3\tOld\n");
+         writeText(s + "/dotfiles.gpl",
+                   "GIMP Palette\nName: Huewick\nColumns: 8\n# Written by Huewick\n  1   2   3\tOld\n");
          return QFile::link(s + "/dotfiles.gpl", p);
      },
      true},
