@@ -7,7 +7,7 @@
 # (polled, for all) and to the first painted and flushed frame (measured inside the Qt programs
 # by a preloaded probe, bench/startup/firstpaintprobe.cpp), the resident memory 1 s after start,
 # the ratios and differences to the bare window; then the same start with 1,000 saved palettes,
-# opening the Saved tab, and `huewick --sample` to its first painted loupe. Figures only;
+# opening the Saved tab, and `huewick --sample` to its first painted window. Figures only;
 # nothing here passes or fails.
 # Usage: scripts/measure-startup.sh [path/to/build/src/ui/huewick] [repetitions]
 # The bare window and the probe are built in the same build tree (target startup-bench).
@@ -169,7 +169,9 @@ for label in empty full; do
         "$(awk -v r="$r" -v b="$(figure bare rss)" 'BEGIN {print (r - b) / 1024}')"
 done
 
-# `huewick --sample` with no Huewick running: from exec to the first painted loupe, which ends it.
+# `huewick --sample` with no Huewick running: from exec to its first painted window, which ends
+# it. On a desktop with a tray that is the loupe; on this X server, which has no tray, Huewick
+# opens the panel as a window first, so the figure is the panel's first paint.
 : >"$tmp/sample.paint"
 for _ in $(seq "$reps"); do
     t0=$(now_ns)
@@ -177,4 +179,4 @@ for _ in $(seq "$reps"); do
         </dev/null 2>&1 >/dev/null | awk '/^firstpaint / {print $2}' >>"$tmp/sample.paint" || true
 done
 awk -v s="$(figure sample paint)" -v b="$(figure bare paint)" \
-    'BEGIN {printf "huewick --sample, first painted loupe  %6s ms (%+.1f ms against the bare window first paint)\n", s, s - b}'
+    'BEGIN {printf "huewick --sample, first painted window %6s ms (%+.1f ms against the bare window first paint)\n", s, s - b}'
