@@ -703,10 +703,28 @@ TEST(ThemePreviewLayout, TextsWrapAsItNarrows) {
     const int narrow = preview.heightForWidth(220);
     EXPECT_LE(wide, panel);
     EXPECT_LT(panel, narrow);
-    // At any width the pill and one line of each text fit inside the two paddings (7 and 15).
-    const int oneLineEach = QFontMetrics(ui::font(14, QFont::DemiBold)).height() + 5 +
-                            QFontMetrics(ui::font(11)).height() + 5 + QFontMetrics(ui::font(10, QFont::Medium)).height();
-    EXPECT_GE(wide, oneLineEach + 2 * (7 + 15));
+    // No text is cut at the widths the panel gives it: the preview at its height for that width
+    // shows as much text as one so wide that every text stands on one line. (Text is counted as
+    // the pixels far from the preview's own fill, which leaves out its faint outline; wrapping
+    // moves glyphs without removing them, while a cut line would take a whole line away.)
+    auto ink = [&](int width) {
+        preview.resize(width, preview.heightForWidth(width));
+        QImage image(preview.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        preview.render(&image);
+        const QColor fill = image.pixelColor(width / 2, 10); // the inner fill, above the texts
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y);
+                    c.alpha() == 255 && std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                                                std::abs(c.blue() - fill.blue()) > 96)
+                    ++count;
+        return count;
+    };
+    const int reference = ink(2000);
+    for (int width : {600, 412, 360, 300})
+        EXPECT_GE(ink(width), reference * 95 / 100) << "text cut at width " << width;
 }
 
 // Whatever the status says and whatever size the desktop font is, the footer shows
