@@ -304,12 +304,43 @@ double decode(double c) { return c < 0 ? -srgbToLinear(-c) : srgbToLinear(c); }
 
 Linear decode(double r, double g, double b) { return {decode(r), decode(g), decode(b)}; }
 
+// Half a step of an 8-bit channel: a colour outside sRGB by less than this in every encoded
+// channel rounds to the bytes it already names.
+constexpr double kHalfByteStep = 0.5 / 255.0;
+
+// The encoded channel of any linear value (mirrored for negatives, as decode is).
+double encodeExtended(double v) { return v < 0 ? -linearToSrgb(-v) : linearToSrgb(v); }
+
+// The colour clamped into sRGB when it lies outside by less than half a byte step in every
+// channel (a text written with a few decimals, such as an OKLCH copy of a dark blue, lands a hair
+// outside, and lowering its chroma would move it several steps), else nullopt.
+std::optional<RGBAColor> withinHalfAStep(const Linear& linear, double alpha) {
+    const std::array<double, 3> encoded{encodeExtended(linear.r), encodeExtended(linear.g),
+                                        encodeExtended(linear.b)};
+    const bool near = std::all_of(encoded.begin(), encoded.end(), [](double c) {
+        return c >= -kHalfByteStep && c <= 1.0 + kHalfByteStep; // NaN fails both
+    });
+    if (!near)
+        return std::nullopt;
+    return RGBAColor(std::clamp(encoded[0], 0.0, 1.0), std::clamp(encoded[1], 0.0, 1.0),
+                     std::clamp(encoded[2], 0.0, 1.0), alpha);
+}
+
 // The finished colour: nullopt when the arithmetic overflowed (a component near the largest
-// double), else the gamut-mapped encoding.
+// double); the clamped colour within half a byte step of sRGB; else the gamut-mapped encoding.
 std::optional<RGBAColor> finish(const Linear& linear, double alpha) {
     if (!std::isfinite(linear.r) || !std::isfinite(linear.g) || !std::isfinite(linear.b))
         return std::nullopt;
+    if (const auto near = withinHalfAStep(linear, alpha))
+        return near;
     return OKLCH::gamutMapped(linear, alpha);
+}
+
+// The same for a colour given in OKLCH, whose gamut mapping works on these coordinates directly.
+RGBAColor finish(const OKLCH& color, double alpha) {
+    if (const auto near = withinHalfAStep(color.linearSRGB(), alpha))
+        return *near;
+    return color.toSRGB(alpha);
 }
 
 // CSS Lab (D50) to linear sRGB.
@@ -391,13 +422,13 @@ std::optional<RGBAColor> readFunction(const std::string& name, const std::vector
             return std::nullopt;
         const double L = std::clamp(a->values[0], 0.0, 1.0);
         if (oklch)
-            return OKLCH(L, std::max(a->values[1], 0.0), a->values[2]).toSRGB(a->alpha);
+            return finish(OKLCH(L, std::max(a->values[1], 0.0), a->values[2]), a->alpha);
         const double chroma = std::hypot(a->values[1], a->values[2]);
         if (!std::isfinite(chroma))
             return std::nullopt;
         // The polar form of the same point: the one gamut mapping there is works in OKLCH.
         const double h = chroma == 0 ? 0.0 : std::atan2(a->values[2], a->values[1]) * 180.0 / kPi;
-        return OKLCH(L, chroma, h).toSRGB(a->alpha);
+        return finish(OKLCH(L, chroma, h), a->alpha);
     }
     if (name == "color") {
         if (args.empty() || args[0].kind != Kind::ident)

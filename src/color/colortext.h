@@ -23,7 +23,8 @@ namespace ColorText {
 // Values outside a component's range are clamped where CSS clamps them (rgb channels, alpha,
 // Lab/OKLab lightness, negative chroma and saturation). A colour outside sRGB is brought inside
 // by OKLCH::gamutMapped (lightness and hue kept, chroma lowered), never clipped channel by
-// channel. A text that is not valid UTF-8, or holds control characters other than white space,
+// channel; only one that lies outside by less than half a byte step in every channel (a text
+// rounded to a few decimals) is clamped, since its bytes are already the colour it names. A text that is not valid UTF-8, or holds control characters other than white space,
 // is not a colour.
 std::optional<RGBAColor> read(std::string_view text);
 

@@ -1,4 +1,5 @@
 #include "color/cssformat.h"
+#include "color/colortext.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,23 @@ TEST(CssFormat, EveryHslTextReadsBackToItsColor) {
         text = Css::hsl(c);
         const Read r = readHsl(text);
         return r.parsed && r.bytes == bytes;
+    });
+    EXPECT_EQ(exact, 1 << 24);
+}
+
+// Huewick's own colour reader takes every copy text back to the colour it was written from: a
+// text a hair outside sRGB (the OKLCH of a dark blue) is not moved by the gamut mapping.
+TEST(CssFormat, EveryCopyTextReadsBackThroughTheColorReader) {
+    HUEWICK_SKIP_WHOLE_CUBE();
+    const long exact = wholeCube([](const RGBAColor& c, const std::array<int, 3>&, std::string& text) {
+        for (const std::string& written : {Css::oklch(c), Css::hsl(c), Css::rgb(c)}) {
+            const std::optional<RGBAColor> read = huewick::ColorText::read(written);
+            if (!read || read->hex() != c.hex()) {
+                text = written;
+                return false;
+            }
+        }
+        return true;
     });
     EXPECT_EQ(exact, 1 << 24);
 }
