@@ -2,6 +2,7 @@
 
 #include "persistence/palettepersistence.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -74,6 +75,11 @@ void spin(int ms) {
     timer.start();
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A slow machine may use up the time on the first events alone: what they posted in turn
+    // (a queued command, a layout request, the layout's resize) runs too before the test looks.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
 }
 
 QWidget* findByAccessibleName(const QWidget* root, const QString& name) {

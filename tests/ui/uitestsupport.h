@@ -79,7 +79,7 @@ protected:
 
 // Shows a top-level widget and waits until it is exposed and laid out.
 void showAndWait(QWidget* widget);
-// Runs the event loop for about `ms` milliseconds.
+// Runs the event loop for about `ms` milliseconds, then until no event is waiting.
 void spin(int ms);
 // The widget below `root` with this object name and, when given, this accessible name.
 template <typename T = QWidget>
