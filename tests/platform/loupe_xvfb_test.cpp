@@ -43,6 +43,7 @@ class LoupeFixture : public ::testing::Test {
         process.setProcessEnvironment(m_environment);
         process.start(m_xdotool, arguments);
         process.waitForFinished(timeoutMs);
+        m_xdotoolError = QString::fromUtf8(process.readAllStandardError()).trimmed();
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
@@ -68,7 +69,8 @@ class LoupeFixture : public ::testing::Test {
             setMonitor.setProcessEnvironment(m_environment);
             setMonitor.start(xrandr, QStringList{QStringLiteral("--setmonitor")} + monitor);
             ASSERT_TRUE(setMonitor.waitForFinished(10000) && setMonitor.exitCode() == 0)
-                << "xrandr --setmonitor " << monitor.join(' ').toStdString();
+                << "xrandr --setmonitor " << monitor.join(' ').toStdString() << ": " << setMonitor.errorString().toStdString() << ", "
+                << setMonitor.readAllStandardError().toStdString();
         }
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -79,7 +81,8 @@ class LoupeFixture : public ::testing::Test {
                                  image});
         ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                               QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
-                         .isEmpty());
+                         .isEmpty())
+            << m_xdotoolError.toStdString();
         // Mapped is not yet painted: wait until the screen shows the image, or the loupe grabs black.
         const QColor first = QImage(image).pixelColor(1, 1);
         ASSERT_TRUE(huewick::test::waitUntil([&] { return rootPixel(QPoint(1, 1)) == first; }))
@@ -124,6 +127,7 @@ class LoupeFixture : public ::testing::Test {
     std::unique_ptr<QProcess> m_image, m_sampler;
     QProcessEnvironment m_environment = huewick::test::desktoplessEnvironment();
     QString m_xdotool;
+    QString m_xdotoolError; // what the last xdotool said on standard error
 };
 
 class LoupeOnX11 : public LoupeFixture, public ::testing::WithParamInterface<LoupeCase> {};
