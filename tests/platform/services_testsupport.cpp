@@ -172,8 +172,12 @@ PrivateDisplay::PrivateDisplay(const QString& screen) {
         m_error = QStringLiteral("Xvfb is not installed (Debian package xvfb)");
         return;
     }
+    // -noreset: by default an X server resets when its last client leaves, dropping what was set
+    // up on it (xrandr monitors) and refusing the clients that connect meanwhile; between a test's
+    // xdotool or xrandr runs, before the program under test has connected, it has no client.
     m_xvfb.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                        QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                        QStringLiteral("-noreset")});
     if (!waitUntil([&] { return m_xvfb.canReadLine() || m_xvfb.state() == QProcess::NotRunning; })) {
         m_error = QStringLiteral("Xvfb did not start");
         return;
