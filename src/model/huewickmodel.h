@@ -48,10 +48,10 @@ public:
         // the panel. Commands that change the saved list read it first if that has not happened.
         bool loadLater = false;
         // The desktop's colour panel ("Open System Colors"); none in the CLI.
-        std::shared_ptr<SystemColorsOpening> systemColors;
+        std::shared_ptr<SystemColorsOpening> systemColors{};
         // Runs a task once, after a delay, on the main thread: how the copy mark clears. Unset, a
         // precise single-shot QTimer does it; tests hand one that runs the task when they say.
-        std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> runLater;
+        std::function<void(std::chrono::milliseconds delay, std::function<void()> task)> runLater{};
         // How a save or delete waits while another program holds the saved file's lock. `once`
         // (the panel): the command returns at once, pending, with the status "Waiting for
         // another Huewick (process N) to finish saving…", and is retried from the event loop
@@ -61,7 +61,7 @@ public:
         // Where the recent colours are kept; without one they last as long as the model.
         std::optional<RecentColorsStore> recentColors = std::nullopt;
         // Where "Export Palette…" writes: the desktop's save dialog; none in the CLI.
-        std::shared_ptr<ExportFileChoosing> exportChooser;
+        std::shared_ptr<ExportFileChoosing> exportChooser{};
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the

@@ -396,8 +396,9 @@ TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
         writeFile(lock, contents);
         QFile held(lock);
         ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-        if (f.heldByALiveWriter)
+        if (f.heldByALiveWriter) {
             ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+        }
         if (f.ageSeconds > 0) {
             const QDateTime then = QDateTime::currentDateTime().addSecs(-f.ageSeconds);
             QFile touched(lock);

@@ -942,9 +942,10 @@ TEST(BalancedWrap, NoWordIsLeftAloneOnTheLastLine) {
             EXPECT_LE(balanced, std::ceil(width));
             const QStringList lines = wrappedLines(c.font, c.text, balanced);
             EXPECT_EQ(lines.size(), greedy.size()) << c.text.toStdString() << " at " << width;
-            if (lines.size() > 1 && c.text.count(QLatin1Char(' ')) + 1 >= 2 * lines.size())
+            if (lines.size() > 1 && c.text.count(QLatin1Char(' ')) + 1 >= 2 * lines.size()) {
                 EXPECT_TRUE(lines.back().contains(QLatin1Char(' ')))
                     << c.text.toStdString() << " at " << width << ": " << lines.join(QLatin1Char('|')).toStdString();
+            }
         }
     }
 }
@@ -1101,8 +1102,9 @@ TEST_F(Panel, AccessibleTreeHoldsNoMarkup) {
             EXPECT_FALSE(markup.match(name).hasMatch()) << where << ": " << object << " name " << name.toStdString();
             EXPECT_FALSE(markup.match(description).hasMatch())
                 << where << ": " << object << " description " << description.toStdString();
-            if (!name.isEmpty())
+            if (!name.isEmpty()) {
                 EXPECT_NE(description, name) << where << ": " << object << " repeats its name";
+            }
         });
     };
     pick("Saved");

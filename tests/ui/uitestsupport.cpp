@@ -66,7 +66,9 @@ void showAndWait(QWidget* widget) {
     widget->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
     widget->activateWindow();
-    QTest::qWaitForWindowActive(widget, 1000);
+    // Offscreen and without a window manager the window may never be told it is active; the
+    // tests that need the keyboard focus check it themselves.
+    (void)QTest::qWaitForWindowActive(widget, 1000);
     spin(20);
 }
 
