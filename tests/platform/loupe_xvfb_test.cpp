@@ -69,7 +69,8 @@ class LoupeFixture : public ::testing::Test {
             setMonitor.setProcessEnvironment(m_environment);
             setMonitor.start(xrandr, QStringList{QStringLiteral("--setmonitor")} + monitor);
             ASSERT_TRUE(setMonitor.waitForFinished(10000) && setMonitor.exitCode() == 0)
-                << "xrandr --setmonitor " << monitor.join(' ').toStdString() << ": " << setMonitor.errorString().toStdString() << ", "
+                << "xrandr --setmonitor " << monitor.join(' ').toStdString() << ": "
+                << setMonitor.errorString().toStdString() << ", "
                 << setMonitor.readAllStandardError().toStdString();
         }
         m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.address());
