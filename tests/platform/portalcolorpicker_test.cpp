@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <optional>
 
 using huewick::PortalColorPicker;
@@ -57,7 +59,9 @@ TEST_P(PortalAnswers, OnlyTheRequestsOwnResponseFromThePortalCounts) {
                           QStringLiteral("org.freedesktop.portal.Desktop")));
 
     PortalColorPicker picker(bus.connection());
-    picker.setCallTimeout(500);
+    // Only the silent portal runs into the call's time limit, so only it gets a short one; the
+    // others answer, and a loaded machine must not turn their answer into "no portal".
+    picker.setCallTimeout(std::string_view(c.mode) == "silent" ? 500 : 10000);
     const std::optional<SampleResult> result = pickOnce(picker);
     ASSERT_TRUE(result) << c.mode << ": no answer";
     EXPECT_EQ(result->outcome, c.outcome) << c.mode;

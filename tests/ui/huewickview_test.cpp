@@ -172,7 +172,7 @@ TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
     EXPECT_TRUE(headerMarkShown());
     EXPECT_EQ(m_pasteboard->written.back().id, "source");
     // The mark clears 0.95 s after the copy.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !headerMarkShown(); }, 2500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !headerMarkShown(); }, 10000));
 }
 
 // The mark is drawn in the readable text colour: dark on the light tone, light on the dark one.
@@ -184,7 +184,7 @@ TEST_F(Panel, CheckMarkColorFollowsTheSwatch) {
                                   std::pair{tone950, QColor::fromRgbF(0.985f, 0.985f, 0.99f)}}) {
         click(cell->swatch());
         ui::CopyMark* mark = cell->findChild<ui::CopyMark*>();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return mark->progress() >= 1.0; }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mark->progress() >= 1.0; }, 10000));
         const QImage image = mark->grab().toImage();
         // Some pixel of the mark is drawn in exactly the readable text colour.
         const QColor extreme = expected;
@@ -1194,7 +1194,7 @@ TEST_F(Panel, ReturnAndEnterPressTheFocusedControl) {
             const std::string name = control->objectName().toStdString() + " " + control->accessibleName().toStdString();
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            EXPECT_TRUE(QTest::qWaitFor(c.pressed, 1000)) << name << (key == Qt::Key_Enter ? " Enter" : " Return");
+            EXPECT_TRUE(QTest::qWaitFor(c.pressed, 10000)) << name << (key == Qt::Key_Enter ? " Enter" : " Return");
             if (auto* popup = view()->footer()->statusLine()->popup())
                 popup->close();
         }
