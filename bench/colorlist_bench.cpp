@@ -19,7 +19,8 @@ std::vector<NamedColor> colors(long count, bool oneName) {
     std::vector<NamedColor> out;
     out.reserve(static_cast<std::size_t>(count));
     for (long i = 0; i < count; ++i)
-        out.push_back({"c" + std::to_string(i), oneName ? std::string("Violet") : "Violet " + std::to_string(i * 7),
+        out.push_back({"c" + std::to_string(i),
+                       oneName ? std::string("Violet") : "Violet " + std::to_string(i * 7),
                        RGBAColor((i % 256) / 255.0, (i / 256 % 256) / 255.0, 0.5), std::nullopt});
     return out;
 }
@@ -37,8 +38,12 @@ void install(benchmark::State& state, bool oneName) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_InstallOneName(benchmark::State& state) { install(state, true); }
-void BM_InstallDistinctNames(benchmark::State& state) { install(state, false); }
+void BM_InstallOneName(benchmark::State& state) {
+    install(state, true);
+}
+void BM_InstallDistinctNames(benchmark::State& state) {
+    install(state, false);
+}
 
 BENCHMARK(BM_InstallOneName)->Arg(20000)->Arg(60000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InstallDistinctNames)->Arg(20000)->Arg(60000)->Arg(300000)->Unit(benchmark::kMillisecond);

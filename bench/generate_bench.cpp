@@ -45,9 +45,9 @@ void BM_GenerateVaried(benchmark::State& state) {
             benchmark::DoNotOptimize(PaletteGenerator::generate(source));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(sources.size()));
     // Time per palette, in the same unit as BM_GenerateDefault.
-    state.counters["per_palette"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * sources.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_palette"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * sources.size()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GenerateVaried);
 

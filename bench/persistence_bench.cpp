@@ -16,7 +16,8 @@ std::vector<SavedPalette> thousandPalettes() {
         Uuid id;
         id.bytes[14] = static_cast<std::uint8_t>(i >> 8);
         id.bytes[15] = static_cast<std::uint8_t>(i);
-        list.push_back({id, p.sourceName, *JsonCodec::parseDate("2025-01-15T09:30:00Z"), source, p.exportColors()});
+        list.push_back(
+            {id, p.sourceName, *JsonCodec::parseDate("2025-01-15T09:30:00Z"), source, p.exportColors()});
     }
     return list;
 }

@@ -33,15 +33,18 @@ QString g_target; // the destination file, in a folder of this process
 
 [[noreturn]] void fail(const char* what, const QByteArray& file, const QString& detail = {}) {
     // fwrite, not %s: names may hold NUL characters.
-    const QByteArray text = QByteArray("gpl_writer_fuzzer: ") + what + '\n' + detail.toUtf8() + "\n--- file (" +
-                            QByteArray::number(file.size()) + " bytes) ---\n" + file.left(4000) + '\n';
+    const QByteArray text = QByteArray("gpl_writer_fuzzer: ") + what + '\n' + detail.toUtf8() +
+                            "\n--- file (" + QByteArray::number(file.size()) + " bytes) ---\n" +
+                            file.left(4000) + '\n';
     std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
     std::abort();
 }
 
 // Code points the writer must turn into spaces: every control character (C0 with tab and the
 // line breaks, DEL, C1 with NEL) and the Unicode line and paragraph separators.
-bool mustBeSpace(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+bool mustBeSpace(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
 // Decodes strict UTF-8; false on any malformed sequence.
 bool decodeUtf8(const QByteArray& bytes, std::vector<char32_t>& out) {
@@ -229,7 +232,8 @@ void checkInstalled(const QString& listName, const std::vector<NamedColor>& colo
         const QByteArray written = line.mid(prefixBytes);
         if (written != keys[i])
             fail("a colour line does not carry its key", bytes,
-                 QStringLiteral("line %1: %2 bytes written of the key's %3, first difference at byte %4; key \"%5\"")
+                 QStringLiteral(
+                     "line %1: %2 bytes written of the key's %3, first difference at byte %4; key \"%5\"")
                      .arg(4 + i)
                      .arg(written.size())
                      .arg(keys[i].size())
@@ -280,8 +284,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // One file of this process's own, on a tmpfs where there is one (QSaveFile syncs every write).
     const char* tmp = std::getenv("TMPDIR");
-    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                   : QString::fromLocal8Bit(tmp ? tmp : "/tmp");
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists()
+                             ? QStringLiteral("/dev/shm")
+                             : QString::fromLocal8Bit(tmp ? tmp : "/tmp");
     g_target = base + QStringLiteral("/huewick-gpl-fuzz-%1.gpl").arg(getpid());
     return 0;
 }

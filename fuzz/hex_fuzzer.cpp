@@ -92,7 +92,8 @@ void checkParsed(std::string_view input) {
             fail(parsed ? "parsed a text that is not a colour" : "rejected a colour text", input,
                  parsed ? describe(*parsed) : describe(*expected));
         if (parsed && !(*parsed == *expected))
-            fail("parsed to the wrong colour", input, describe(*parsed) + " instead of " + describe(*expected));
+            fail("parsed to the wrong colour", input,
+                 describe(*parsed) + " instead of " + describe(*expected));
     }
     if (!parsed)
         return;

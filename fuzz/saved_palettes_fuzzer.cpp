@@ -17,9 +17,9 @@ using namespace huewick;
 namespace {
 
 [[noreturn]] void fail(const char* what, std::string_view input, const std::string& detail) {
-    std::fprintf(stderr, "saved_palettes_fuzzer: %s\n--- input (%zu bytes) ---\n%.*s\n--- detail ---\n%s\n", what,
-                 input.size(), static_cast<int>(input.size() < 4000 ? input.size() : 4000), input.data(),
-                 detail.c_str());
+    std::fprintf(stderr, "saved_palettes_fuzzer: %s\n--- input (%zu bytes) ---\n%.*s\n--- detail ---\n%s\n",
+                 what, input.size(), static_cast<int>(input.size() < 4000 ? input.size() : 4000),
+                 input.data(), detail.c_str());
     std::abort();
 }
 
@@ -42,7 +42,8 @@ std::string firstDifference(const std::vector<SavedPalette>& a, const std::vecto
         if (x.name != y.name)
             return at + "name \"" + x.name + "\" vs \"" + y.name + "\"";
         if (x.createdAt != y.createdAt)
-            return at + "createdAt " + JsonCodec::formatDate(x.createdAt) + " vs " + JsonCodec::formatDate(y.createdAt);
+            return at + "createdAt " + JsonCodec::formatDate(x.createdAt) + " vs " +
+                   JsonCodec::formatDate(y.createdAt);
         if (!(x.source == y.source))
             return at + "source " + x.source.hex() + " vs " + y.source.hex();
         if (x.colors != y.colors)
@@ -68,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const JsonCodec::Decoded reread = JsonCodec::decodeSavedPalettes(*first.value);
     if (!reread.value)
-        fail("the written file cannot be read back", input, reread.error + "\n--- written ---\n" + *first.value);
+        fail("the written file cannot be read back", input,
+             reread.error + "\n--- written ---\n" + *first.value);
     const std::vector<SavedPalette> expected = toWholeSeconds(*decoded.value);
     if (*reread.value != expected)
         fail("the written file reads back to other records", input,
@@ -77,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const JsonCodec::Encoded second = JsonCodec::encodeSavedPalettes(*reread.value);
     if (second.value != first.value)
         fail("writing what was read back gives other bytes", input,
-             "--- first ---\n" + *first.value + "\n--- second ---\n" + second.value.value_or("(failed) " + second.error));
+             "--- first ---\n" + *first.value + "\n--- second ---\n" +
+                 second.value.value_or("(failed) " + second.error));
     return 0;
 }

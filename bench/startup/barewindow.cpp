@@ -10,7 +10,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const bool withText = QApplication::arguments().contains(QStringLiteral("--text"));
     QWidget window;
-    window.setWindowTitle(withText ? QStringLiteral("Bare Qt Window With Text") : QStringLiteral("Bare Qt Window"));
+    window.setWindowTitle(withText ? QStringLiteral("Bare Qt Window With Text")
+                                   : QStringLiteral("Bare Qt Window"));
     window.setFixedSize(448, 680);
     if (withText)
         (new QLabel(QStringLiteral("Huewick"), &window))->move(16, 16);

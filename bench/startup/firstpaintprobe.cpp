@@ -16,10 +16,10 @@
 namespace {
 
 class FirstPaintFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_done && event->type() == QEvent::Paint) {
             // The first widget painted: its window's first frame is being drawn.
@@ -32,7 +32,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     void report() {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);

@@ -15,16 +15,20 @@ double roundedTo(double value, int decimals) {
     return std::round(value * scale) / scale;
 }
 
-const char* verdict(bool pass) { return pass ? "pass" : "fail"; }
+const char* verdict(bool pass) {
+    return pass ? "pass" : "fail";
+}
 
-std::string boolean(bool value) { return value ? "true" : "false"; }
+std::string boolean(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
 Check check(const RGBAColor& foreground, const RGBAColor& background) {
     const double ratio = foreground.contrastRatio(background);
-    return {foreground,    background,     ratio,        apcaContrast(foreground, background),
-            ratio >= 4.5,  ratio >= 3.0,   ratio >= 7.0, ratio >= 4.5};
+    return {foreground,   background,   ratio,        apcaContrast(foreground, background),
+            ratio >= 4.5, ratio >= 3.0, ratio >= 7.0, ratio >= 4.5};
 }
 
 std::string text(const Check& c) {
@@ -48,12 +52,24 @@ std::string json(const Check& c) {
         return "{\n    \"large\" : " + boolean(large) + ",\n    \"normal\" : " + boolean(normal) + "\n  }";
     };
     return "{\n"
-           "  \"aa\" : " + levels(c.aaLarge, c.aaNormal) + ",\n"
-           "  \"aaa\" : " + levels(c.aaaLarge, c.aaaNormal) + ",\n"
-           "  \"apcaLc\" : " + JsonCodec::formatNumber(c.apcaLc) + ",\n"
-           "  \"background\" : " + JsonCodec::quote(c.background.hex()) + ",\n"
-           "  \"foreground\" : " + JsonCodec::quote(c.foreground.hex()) + ",\n"
-           "  \"ratio\" : " + JsonCodec::formatNumber(roundedTo(c.ratio, 2)) + "\n"
+           "  \"aa\" : " +
+           levels(c.aaLarge, c.aaNormal) +
+           ",\n"
+           "  \"aaa\" : " +
+           levels(c.aaaLarge, c.aaaNormal) +
+           ",\n"
+           "  \"apcaLc\" : " +
+           JsonCodec::formatNumber(c.apcaLc) +
+           ",\n"
+           "  \"background\" : " +
+           JsonCodec::quote(c.background.hex()) +
+           ",\n"
+           "  \"foreground\" : " +
+           JsonCodec::quote(c.foreground.hex()) +
+           ",\n"
+           "  \"ratio\" : " +
+           JsonCodec::formatNumber(roundedTo(c.ratio, 2)) +
+           "\n"
            "}\n";
 }
 

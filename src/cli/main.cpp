@@ -1,6 +1,5 @@
 // huewick-cli: Huewick's palettes for scripts and terminals.
 #include "cli/contrastreport.h"
-#include "persistence/paletteformats.h"
 #include "color/colortext.h"
 #include "color/cssformat.h"
 #include "color/utf8.h"
@@ -8,6 +7,7 @@
 #include "palette/defaultsource.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
+#include "persistence/paletteformats.h"
 #include "persistence/palettepersistence.h"
 #include "persistence/xdgbasefolders.h"
 #include "platform/colorlistinstaller.h"
@@ -31,7 +31,8 @@ namespace {
 constexpr const char* kVersion = HUEWICK_VERSION;
 
 constexpr const char* kUsage =
-    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind|ase] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
+    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind|ase] [--simulate "
+    "TYPE[:SEVERITY]] [-o|--output FILE]\n"
     "       huewick-cli contrast FG BG [--format text|json]\n"
     "       huewick-cli parse COLOR [--format text|json]\n"
     "       huewick-cli save [COLOR]\n"
@@ -115,7 +116,9 @@ std::string printable(const std::string& s, std::size_t maxCharacters = kEchoedC
 }
 
 // A whole text (a palette name, a status, a reason) as one printable line, however long.
-std::string printableWhole(const std::string& s) { return printable(s, std::string::npos); }
+std::string printableWhole(const std::string& s) {
+    return printable(s, std::string::npos);
+}
 
 struct Arguments {
     std::vector<std::string> positional;
@@ -193,7 +196,8 @@ Simulation parseSimulation(const std::string& text, std::string& error) {
     const char* end = severity.data() + severity.size();
     const auto [last, ec] = std::from_chars(severity.data(), end, out.severity);
     if (severity.empty() || ec != std::errc() || last != end || !(out.severity >= 0 && out.severity <= 1))
-        error = "bad severity '" + printable(severity) + "' in --simulate (use a number from 0 to 1, such as 0.6)";
+        error = "bad severity '" + printable(severity) +
+                "' in --simulate (use a number from 0 to 1, such as 0.6)";
     return out;
 }
 
@@ -271,7 +275,8 @@ HuewickModel::Services fileServices() {
 
 // Prints a command's final status, on standard error when it failed, and gives the exit status.
 int report(const CommandOutcome& outcome) {
-    std::fprintf(outcome.succeeded ? stdout : stderr, "%s\n", printableWhole(outcome.status.toStdString()).c_str());
+    std::fprintf(outcome.succeeded ? stdout : stderr, "%s\n",
+                 printableWhole(outcome.status.toStdString()).c_str());
     return outcome.succeeded ? 0 : 1;
 }
 
@@ -364,8 +369,9 @@ int listCommand(const std::vector<std::string>& args) {
     std::string out;
     for (const SavedPalette& p : model.savedPalettes()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(p.createdAt.time_since_epoch());
-        const QString when = QDateTime::fromMSecsSinceEpoch(ms.count()).toLocalTime().toString(
-            QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString when = QDateTime::fromMSecsSinceEpoch(ms.count())
+                                 .toLocalTime()
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         out += p.id.toString() + "  " + printableWhole(p.name) + "  " + when.toStdString() + "  " +
                std::to_string(p.colors.size()) + (p.colors.size() == 1 ? " color\n" : " colors\n");
     }
@@ -387,7 +393,8 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
         if (id && p.id == *id)
             found = &p;
     if (!found) {
-        std::fprintf(stderr, "huewick-cli: no saved palette with id %s\n", printable(a.positional[0]).c_str());
+        std::fprintf(stderr, "huewick-cli: no saved palette with id %s\n",
+                     printable(a.positional[0]).c_str());
         return 1;
     }
     const SavedPalette palette = *found; // the command may replace the list

@@ -16,7 +16,9 @@ constexpr double kLoBoWoffset = 0.027, kLoWoBoffset = 0.027;
 constexpr double kDeltaYmin = 0.0005, kLoClip = 0.1;
 
 // Lifts a luminance near black softly, as the eye's flare does.
-double softClampBlack(double y) { return y > kBlkThrs ? y : y + std::pow(kBlkThrs - y, kBlkClmp); }
+double softClampBlack(double y) {
+    return y > kBlkThrs ? y : y + std::pow(kBlkThrs - y, kBlkClmp);
+}
 
 } // namespace
 

@@ -18,7 +18,9 @@ namespace {
 
 // ---- Text checks -------------------------------------------------------------------------------
 
-bool isCssWhiteSpace(char32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isCssWhiteSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 // Valid UTF-8 holding no control character (C0, DEL, C1) but white space. A decoded U+FFFD
 // stands for a malformed sequence (a typed U+FFFD is not part of any colour either).
@@ -42,15 +44,23 @@ struct Token {
     std::string text; // the unit, ident or function name, lower case
 };
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '-' || c == '_'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isNameChar(char c) {
+    return isLetter(c) || isDigit(c) || c == '-' || c == '_';
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // CSS's tokenizer, for the tokens a colour can hold. Fails (nullopt) on anything else, and on a
 // text that is not ASCII.
 class Tokenizer {
-public:
+  public:
     explicit Tokenizer(std::string_view text) : m_text(text) {}
 
     std::optional<std::vector<Token>> run() {
@@ -93,7 +103,7 @@ public:
         }
     }
 
-private:
+  private:
     char at(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
 
     bool startsNumber() const {
@@ -166,9 +176,9 @@ private:
 
 // How a component may be written, and the value it stands for.
 struct Scale {
-    bool number;        // a plain number is allowed
-    double percentOf;   // what 100% is; 0: percentages are not allowed
-    bool hue = false;   // a number is degrees; deg, rad, grad and turn are allowed
+    bool number;      // a plain number is allowed
+    double percentOf; // what 100% is; 0: percentages are not allowed
+    bool hue = false; // a number is degrees; deg, rad, grad and turn are allowed
 };
 
 constexpr double kPi = std::numbers::pi;
@@ -217,8 +227,8 @@ constexpr Scale kAlpha{true, 1.0};
 struct Arguments {
     std::array<double, 3> values{};
     double alpha = 1;
-    bool legacy = false;              // written with commas
-    std::array<Kind, 3> kinds{};      // how each component was written
+    bool legacy = false;         // written with commas
+    std::array<Kind, 3> kinds{}; // how each component was written
 };
 
 // The arguments of a function: three components and an optional alpha, either space-separated
@@ -226,7 +236,8 @@ struct Arguments {
 std::optional<Arguments> arguments(const std::vector<Token>& tokens, const std::array<Scale, 3>& scales,
                                    bool legacyAllowed) {
     Arguments out;
-    out.legacy = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::comma; });
+    out.legacy =
+        std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.kind == Kind::comma; });
     if (out.legacy) {
         // c , c , c [, alpha]
         if (!legacyAllowed || (tokens.size() != 5 && tokens.size() != 7))
@@ -300,16 +311,22 @@ constexpr Matrix kXyzD50ToXyzD65{{
 }};
 
 // The sRGB transfer curve on any value, mirrored for negatives (CSS's extended sRGB).
-double decode(double c) { return c < 0 ? -srgbToLinear(-c) : srgbToLinear(c); }
+double decode(double c) {
+    return c < 0 ? -srgbToLinear(-c) : srgbToLinear(c);
+}
 
-Linear decode(double r, double g, double b) { return {decode(r), decode(g), decode(b)}; }
+Linear decode(double r, double g, double b) {
+    return {decode(r), decode(g), decode(b)};
+}
 
 // Half a step of an 8-bit channel: a colour outside sRGB by less than this in every encoded
 // channel rounds to the bytes it already names.
 constexpr double kHalfByteStep = 0.5 / 255.0;
 
 // The encoded channel of any linear value (mirrored for negatives, as decode is).
-double encodeExtended(double v) { return v < 0 ? -linearToSrgb(-v) : linearToSrgb(v); }
+double encodeExtended(double v) {
+    return v < 0 ? -linearToSrgb(-v) : linearToSrgb(v);
+}
 
 // The colour clamped into sRGB when it lies outside by less than half a byte step in every
 // channel (a text written with a few decimals, such as an OKLCH copy of a dark blue, lands a hair
@@ -364,7 +381,9 @@ std::optional<RGBAColor> srgb(const std::array<double, 3>& rgb, double alpha) {
     return finish(decode(rgb[0], rgb[1], rgb[2]), alpha);
 }
 
-double degreesToRadians(double degrees) { return degrees * kPi / 180.0; }
+double degreesToRadians(double degrees) {
+    return degrees * kPi / 180.0;
+}
 
 // ---- Functions ---------------------------------------------------------------------------------
 
@@ -401,8 +420,9 @@ std::optional<RGBAColor> readFunction(const std::string& name, const std::vector
     }
     if (name == "lab" || name == "lch") {
         const bool lch = name == "lch";
-        const auto a = lch ? arguments(args, {Scale{true, 100.0}, Scale{true, 150.0}, hue}, false)
-                           : arguments(args, {Scale{true, 100.0}, Scale{true, 125.0}, Scale{true, 125.0}}, false);
+        const auto a =
+            lch ? arguments(args, {Scale{true, 100.0}, Scale{true, 150.0}, hue}, false)
+                : arguments(args, {Scale{true, 100.0}, Scale{true, 125.0}, Scale{true, 125.0}}, false);
         if (!a)
             return std::nullopt;
         const double L = std::clamp(a->values[0], 0.0, 100.0);

@@ -24,8 +24,8 @@ namespace ColorText {
 // Lab/OKLab lightness, negative chroma and saturation). A colour outside sRGB is brought inside
 // by OKLCH::gamutMapped (lightness and hue kept, chroma lowered), never clipped channel by
 // channel; only one that lies outside by less than half a byte step in every channel (a text
-// rounded to a few decimals) is clamped, since its bytes are already the colour it names. A text that is not valid UTF-8, or holds control characters other than white space,
-// is not a colour.
+// rounded to a few decimals) is clamped, since its bytes are already the colour it names. A text that is not
+// valid UTF-8, or holds control characters other than white space, is not a colour.
 std::optional<RGBAColor> read(std::string_view text);
 
 // CSS's hsl-to-rgb: hue in degrees (any), saturation and lightness in 0...1 → red, green, blue in

@@ -80,26 +80,38 @@ constexpr std::array kAll = {ColorVision::normal, ColorVision::protanopia, Color
 
 } // namespace
 
-std::span<const ColorVision> allColorVisions() { return kAll; }
+std::span<const ColorVision> allColorVisions() {
+    return kAll;
+}
 
 std::string_view displayName(ColorVision vision) {
     switch (vision) {
-    case ColorVision::protanopia: return "Protanopia";
-    case ColorVision::deuteranopia: return "Deuteranopia";
-    case ColorVision::tritanopia: return "Tritanopia";
-    case ColorVision::achromatopsia: return "Achromatopsia";
-    case ColorVision::normal: break;
+    case ColorVision::protanopia:
+        return "Protanopia";
+    case ColorVision::deuteranopia:
+        return "Deuteranopia";
+    case ColorVision::tritanopia:
+        return "Tritanopia";
+    case ColorVision::achromatopsia:
+        return "Achromatopsia";
+    case ColorVision::normal:
+        break;
     }
     return "Normal vision";
 }
 
 std::string_view rawValue(ColorVision vision) {
     switch (vision) {
-    case ColorVision::protanopia: return "protanopia";
-    case ColorVision::deuteranopia: return "deuteranopia";
-    case ColorVision::tritanopia: return "tritanopia";
-    case ColorVision::achromatopsia: return "achromatopsia";
-    case ColorVision::normal: break;
+    case ColorVision::protanopia:
+        return "protanopia";
+    case ColorVision::deuteranopia:
+        return "deuteranopia";
+    case ColorVision::tritanopia:
+        return "tritanopia";
+    case ColorVision::achromatopsia:
+        return "achromatopsia";
+    case ColorVision::normal:
+        break;
     }
     return "normal";
 }
@@ -109,8 +121,10 @@ std::optional<ColorVision> colorVisionFromName(std::string_view name) {
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     static constexpr std::pair<std::string_view, ColorVision> kShort[] = {
-        {"protan", ColorVision::protanopia}, {"deutan", ColorVision::deuteranopia},
-        {"tritan", ColorVision::tritanopia}, {"achromat", ColorVision::achromatopsia}};
+        {"protan", ColorVision::protanopia},
+        {"deutan", ColorVision::deuteranopia},
+        {"tritan", ColorVision::tritanopia},
+        {"achromat", ColorVision::achromatopsia}};
     for (const auto& [word, vision] : kShort)
         if (lower == word)
             return vision;
@@ -126,10 +140,18 @@ RGBAColor simulateColorVision(const RGBAColor& color, ColorVision vision, double
     severity = std::min(severity, 1.0);
     Matrix m;
     switch (vision) {
-    case ColorVision::protanopia: m = atSeverity(kProtan, severity); break;
-    case ColorVision::deuteranopia: m = atSeverity(kDeutan, severity); break;
-    case ColorVision::tritanopia: m = atSeverity(kTritan, severity); break;
-    default: m = blend(kIdentity, kAchromat, severity); break;
+    case ColorVision::protanopia:
+        m = atSeverity(kProtan, severity);
+        break;
+    case ColorVision::deuteranopia:
+        m = atSeverity(kDeutan, severity);
+        break;
+    case ColorVision::tritanopia:
+        m = atSeverity(kTritan, severity);
+        break;
+    default:
+        m = blend(kIdentity, kAchromat, severity);
+        break;
     }
     const double r = srgbToLinear(color.red), g = srgbToLinear(color.green), b = srgbToLinear(color.blue);
     auto channel = [](double v) { return linearToSrgb(std::clamp(v, 0.0, 1.0)); };

@@ -11,9 +11,13 @@
 namespace huewick::CssFormat {
 namespace {
 
-double clampUnit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+double clampUnit(double v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
 
-long long rounded(double v) { return std::isfinite(v) ? static_cast<long long>(std::round(v)) : 0; }
+long long rounded(double v) {
+    return std::isfinite(v) ? static_cast<long long>(std::round(v)) : 0;
+}
 
 long long powerOfTen(int decimals) {
     long long p = 1;
@@ -105,7 +109,8 @@ std::string hex(const RGBAColor& c) {
 
 std::string rgb(const RGBAColor& c) {
     const auto [r, g, b] = c.bytes();
-    return "rgb(" + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + alphaSuffix(c) + ")";
+    return "rgb(" + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b) + alphaSuffix(c) +
+           ")";
 }
 
 std::string hsl(const RGBAColor& c) {
@@ -133,8 +138,8 @@ std::string hsl(const RGBAColor& c) {
             break;
         }
     return "hsl(" + decimal(quantizedHue(hue, form.hue), form.hue) + " " +
-           decimal(saturation * 100, form.saturation) + "% " + decimal(lightness * 100, form.lightness) + "%" +
-           alphaSuffix(c) + ")";
+           decimal(saturation * 100, form.saturation) + "% " + decimal(lightness * 100, form.lightness) +
+           "%" + alphaSuffix(c) + ")";
 }
 
 std::string oklch(const RGBAColor& c) {

@@ -171,7 +171,8 @@ std::optional<RGBAColor> find(std::string_view name) {
                                      [](const Entry& e, std::string_view n) { return e.name < n; });
     if (it == kNamedColors.end() || it->name != name)
         return std::nullopt;
-    return RGBAColor(((it->rgb >> 16) & 0xFF) / 255.0, ((it->rgb >> 8) & 0xFF) / 255.0, (it->rgb & 0xFF) / 255.0);
+    return RGBAColor(((it->rgb >> 16) & 0xFF) / 255.0, ((it->rgb >> 8) & 0xFF) / 255.0,
+                     (it->rgb & 0xFF) / 255.0);
 }
 
 } // namespace huewick::CssNamedColors

@@ -95,7 +95,9 @@ OKLCH::Linear OKLCH::linearSRGB() const {
     return labToLinear(lightness, chroma * std::cos(radians), chroma * std::sin(radians));
 }
 
-RGBAColor OKLCH::unclippedSRGB(double alpha) const { return encode(linearSRGB(), alpha); }
+RGBAColor OKLCH::unclippedSRGB(double alpha) const {
+    return encode(linearSRGB(), alpha);
+}
 
 RGBAColor OKLCH::toSRGB(double alpha) const {
     const double radians = hue * kPi / 180.0;

@@ -7,7 +7,7 @@ namespace huewick {
 // A colour in OKLCH, the polar form of Björn Ottosson's OKLab. Always normalised: lightness in
 // 0...1, chroma >= 0 (NaN becomes 0), hue wrapped into 0...360 (fmod, negatives + 360).
 class OKLCH {
-public:
+  public:
     double lightness = 0;
     double chroma = 0;
     double hue = 0;

@@ -75,11 +75,17 @@ std::optional<RGBAColor> readHex(std::string_view text, bool shortForms) {
 
 } // namespace
 
-std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) { return readHex(text, false); }
+std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
+    return readHex(text, false);
+}
 
-std::optional<RGBAColor> RGBAColor::fromCssHex(std::string_view text) { return readHex(text, true); }
+std::optional<RGBAColor> RGBAColor::fromCssHex(std::string_view text) {
+    return readHex(text, true);
+}
 
-std::array<int, 3> RGBAColor::bytes() const { return {channelByte(red), channelByte(green), channelByte(blue)}; }
+std::array<int, 3> RGBAColor::bytes() const {
+    return {channelByte(red), channelByte(green), channelByte(blue)};
+}
 
 RGBAColor RGBAColor::byteRounded() const {
     const auto [r, g, b] = bytes();
@@ -118,8 +124,12 @@ double RGBAColor::contrastRatio(const RGBAColor& other) const {
     return huewick::contrastRatio(relativeLuminance(), other.relativeLuminance());
 }
 
-RGBAColor RGBAColor::darkText() { return RGBAColor(0.035, 0.035, 0.04, 1); }
-RGBAColor RGBAColor::lightText() { return RGBAColor(0.985, 0.985, 0.99, 1); }
+RGBAColor RGBAColor::darkText() {
+    return RGBAColor(0.035, 0.035, 0.04, 1);
+}
+RGBAColor RGBAColor::lightText() {
+    return RGBAColor(0.985, 0.985, 0.99, 1);
+}
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace huewick {
 // the clamping constructor, so its channels lie in 0...1; values read back from a saved file are
 // taken as stored (see fromStoredChannels).
 class RGBAColor {
-public:
+  public:
     double red = 0;
     double green = 0;
     double blue = 0;
@@ -64,7 +64,7 @@ public:
         return a.red == b.red && a.green == b.green && a.blue == b.blue && a.alpha == b.alpha;
     }
 
-private:
+  private:
     struct Raw {};
     constexpr RGBAColor(Raw, double r, double g, double b, double a) : red(r), green(g), blue(b), alpha(a) {}
 };
@@ -75,7 +75,6 @@ double contrastRatio(double luminance1, double luminance2);
 // Whether the dark text colour reads at least as well as the light one on a colour of this
 // relative luminance (the choice readableTextColor makes).
 bool prefersDarkText(double luminance);
-
 
 // The sRGB transfer curve, encoded channel to linear light.
 double srgbToLinear(double channel);

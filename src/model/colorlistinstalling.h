@@ -15,7 +15,7 @@ using InstallOutcome = Result<QString, QString>;
 
 // Installs colours as the named colour list (the `Huewick` list of other programs' pickers).
 class ColorListInstalling {
-public:
+  public:
     virtual ~ColorListInstalling() = default;
     virtual InstallOutcome install(const QString& name, const std::vector<NamedColor>& colors) = 0;
 };

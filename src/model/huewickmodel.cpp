@@ -21,7 +21,9 @@ namespace {
 const QString kListName = QStringLiteral("Huewick");
 const QString kDot = QStringLiteral(" \u00B7 ");
 
-QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 Uuid randomUuid() {
     const QByteArray bytes = QUuid::createUuid().toRfc4122();
@@ -33,9 +35,9 @@ Uuid randomUuid() {
 } // namespace
 
 HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent)
-    : QObject(parent), m_persistence(std::move(services.persistence)), m_installer(std::move(services.installer)),
-      m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
-      m_systemColors(std::move(services.systemColors)),
+    : QObject(parent), m_persistence(std::move(services.persistence)),
+      m_installer(std::move(services.installer)), m_pasteboard(std::move(services.pasteboard)),
+      m_sampler(std::move(services.sampler)), m_systemColors(std::move(services.systemColors)),
       m_runLater(std::move(services.runLater)), m_exportChooser(std::move(services.exportChooser)),
       m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait),
       m_recentStore(std::move(services.recentColors)) {
@@ -86,7 +88,9 @@ void HuewickModel::setSelectedTab(WorkspaceTab tab) {
     emit selectedTabChanged();
 }
 
-void HuewickModel::setStatus(const QString& status) { showStatus(status, {}); }
+void HuewickModel::setStatus(const QString& status) {
+    showStatus(status, {});
+}
 
 void HuewickModel::openSystemColors() {
     if (m_systemColors)
@@ -94,7 +98,9 @@ void HuewickModel::openSystemColors() {
     setStatus(QStringLiteral("Opened System Colors"));
 }
 
-RGBAColor HuewickModel::shownColor(const RGBAColor& color) const { return simulateColorVision(color, m_colorVision); }
+RGBAColor HuewickModel::shownColor(const RGBAColor& color) const {
+    return simulateColorVision(color, m_colorVision);
+}
 
 std::vector<NamedColor> HuewickModel::shownColors(std::vector<NamedColor> colors) const {
     for (NamedColor& c : colors)
@@ -231,10 +237,12 @@ CommandOutcome HuewickModel::saveAndInstallCurrent() {
          QStringLiteral("Save failed: "), // and nothing is installed
          [this, colors = palette.colors] {
              if (!m_installer)
-                 return finish(false, QStringLiteral("Saved, but install failed: no color list installer is available"));
+                 return finish(false, QStringLiteral(
+                                          "Saved, but install failed: no color list installer is available"));
              const InstallOutcome outcome = m_installer->install(kListName, colors);
              if (outcome.value)
-                 return finish(true, QStringLiteral("Saved and installed ") + QFileInfo(*outcome.value).fileName());
+                 return finish(true,
+                               QStringLiteral("Saved and installed ") + QFileInfo(*outcome.value).fileName());
              return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
          },
          {}});
@@ -253,7 +261,9 @@ void HuewickModel::exportCurrentPalette() {
         exportPalette(choice->path, choice->format);
 }
 
-void HuewickModel::copy(const NamedColor& color) { copyWithText(color, color.color.hex()); }
+void HuewickModel::copy(const NamedColor& color) {
+    copyWithText(color, color.color.hex());
+}
 
 void HuewickModel::copyAs(const NamedColor& color, CopyFormat format) {
     switch (format) {
@@ -355,7 +365,8 @@ QString oneLine(const QString& text) {
     constexpr int kMost = 60;
     QString line = text.trimmed();
     bool cut = false;
-    if (const qsizetype breakAt = line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
+    if (const qsizetype breakAt =
+            line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
         breakAt >= 0) {
         line.truncate(breakAt);
         cut = true;
@@ -369,7 +380,9 @@ QString oneLine(const QString& text) {
     return cut ? line + QStringLiteral("\u2026") : line;
 }
 
-std::optional<RGBAColor> readText(const QString& text) { return ColorText::read(text.toStdString()); }
+std::optional<RGBAColor> readText(const QString& text) {
+    return ColorText::read(text.toStdString());
+}
 
 } // namespace
 
@@ -377,8 +390,8 @@ std::vector<NamedColor> HuewickModel::recentColors() const {
     std::vector<NamedColor> out;
     out.reserve(m_recent.size());
     for (std::size_t i = 0; i < m_recent.size(); ++i)
-        out.push_back(NamedColor{"recent-" + std::to_string(i), ColorNamer::name(OKLCH(m_recent[i])), m_recent[i],
-                                 std::nullopt});
+        out.push_back(NamedColor{"recent-" + std::to_string(i), ColorNamer::name(OKLCH(m_recent[i])),
+                                 m_recent[i], std::nullopt});
     return out;
 }
 

@@ -2,8 +2,8 @@
 
 #include "model/colorlistinstalling.h"
 #include "model/coloroffer.h"
-#include "model/exportfilechoosing.h"
 #include "model/commandoutcome.h"
+#include "model/exportfilechoosing.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
 #include "model/systemcolorsopening.h"
@@ -36,7 +36,7 @@ class HuewickModel : public QObject {
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool isSampling READ isSampling NOTIFY isSamplingChanged)
 
-public:
+  public:
     // The services the model is given; any may be null (the CLI has no pasteboard or sampler).
     struct Services {
         PalettePersistence persistence;
@@ -169,7 +169,7 @@ public:
         "Install your desktop's portal backend (xdg-desktop-portal-gnome, xdg-desktop-portal-kde or "
         "xdg-desktop-portal-wlr), or sample in an X11 session.";
 
-signals:
+  signals:
     void generatedChanged();
     void savedPalettesChanged();
     void selectedTabChanged();
@@ -179,7 +179,7 @@ signals:
     void colorVisionChanged();
     void recentColorsChanged();
 
-private:
+  private:
     // A status without detail.
     void setStatus(const QString& status);
     void showStatus(const QString& status, const QString& detail);

@@ -9,7 +9,7 @@ namespace huewick {
 // Puts one colour on the clipboard, as a colour and as text (its hex text for a plain copy, or
 // one of its CSS forms), replacing what was there. Never fails.
 class PasteboardWriting {
-public:
+  public:
     virtual ~PasteboardWriting() = default;
     virtual void write(const NamedColor& color, const std::string& text) = 0;
 };

@@ -22,7 +22,7 @@ struct SampleResult {
 // Lets the user pick a colour anywhere on screen. `sample` returns at once; `done` is called
 // exactly once, later, on the main thread (never from inside `sample`).
 class ScreenColorSampling {
-public:
+  public:
     virtual ~ScreenColorSampling() = default;
     virtual void sample(std::function<void(SampleResult)> done) = 0;
 };

@@ -12,6 +12,8 @@ namespace huewick {
 inline constexpr std::string_view kDefaultSourceHex = "#6E56CF";
 
 // kDefaultSourceHex as a colour; the literal always parses.
-inline RGBAColor defaultSource() { return *RGBAColor::fromHex(kDefaultSourceHex); }
+inline RGBAColor defaultSource() {
+    return *RGBAColor::fromHex(kDefaultSourceHex);
+}
 
 } // namespace huewick

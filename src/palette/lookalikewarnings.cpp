@@ -29,7 +29,8 @@ std::string listed(const std::vector<std::string>& names) {
 } // namespace
 
 const std::vector<std::string>& fillIds() {
-    static const std::vector<std::string> ids = {"primary", "secondary", "accent", "success", "warning", "error"};
+    static const std::vector<std::string> ids = {"primary", "secondary", "accent",
+                                                 "success", "warning",   "error"};
     return ids;
 }
 

@@ -24,14 +24,25 @@ struct HarmonySpec {
 
 const std::array<HarmonySpec, 5>& harmonySpecs() {
     static const std::array<HarmonySpec, 5> specs{{
-        {"complementary", "Complementary", "Direct contrast across the hue wheel",
+        {"complementary",
+         "Complementary",
+         "Direct contrast across the hue wheel",
          {{"Base", 0}, {"Complement", 180}}},
-        {"analogous", "Analogous", "Low-friction neighboring hues", {{"Left", -30}, {"Base", 0}, {"Right", 30}}},
-        {"split-complementary", "Split complementary", "Contrast with a more forgiving balance",
+        {"analogous",
+         "Analogous",
+         "Low-friction neighboring hues",
+         {{"Left", -30}, {"Base", 0}, {"Right", 30}}},
+        {"split-complementary",
+         "Split complementary",
+         "Contrast with a more forgiving balance",
          {{"Base", 0}, {"Split left", 150}, {"Split right", 210}}},
-        {"triadic", "Triadic", "Three evenly spaced accents",
+        {"triadic",
+         "Triadic",
+         "Three evenly spaced accents",
          {{"Base", 0}, {"Triad two", 120}, {"Triad three", 240}}},
-        {"tetradic", "Tetradic", "A rectangular four-color system",
+        {"tetradic",
+         "Tetradic",
+         "A rectangular four-color system",
          {{"Base", 0}, {"Tetrad two", 60}, {"Tetrad three", 180}, {"Tetrad four", 240}}},
     }};
     return specs;
@@ -100,9 +111,13 @@ bool meetsContrast(const RGBAColor& a, const RGBAColor& b, double minimum) {
 }
 
 // The fill reaches 4.5:1 with its better text colour (chosen on the exact channels).
-bool readableFill(const RGBAColor& fill) { return meetsContrast(fill, fill.readableTextColor(), kFillContrast); }
+bool readableFill(const RGBAColor& fill) {
+    return meetsContrast(fill, fill.readableTextColor(), kFillContrast);
+}
 
-RGBAColor encoded(double lightness, double chroma, double hue) { return OKLCH(lightness, chroma, hue).toSRGB(1); }
+RGBAColor encoded(double lightness, double chroma, double hue) {
+    return OKLCH(lightness, chroma, hue).toSRGB(1);
+}
 
 } // namespace
 
@@ -114,7 +129,8 @@ std::string PaletteGenerator::signedDegrees(double degrees) {
 }
 
 PaletteSection PaletteGenerator::monochromaticSection(const OKLCH& base) {
-    PaletteSection section{"monochromatic", "Monochromatic", "One hue, shaped through perceptual lightness", {}};
+    PaletteSection section{
+        "monochromatic", "Monochromatic", "One hue, shaped through perceptual lightness", {}};
     section.colors.reserve(kMonochromaticSteps.size());
     for (std::size_t i = 0; i < kMonochromaticSteps.size(); ++i) {
         const Step& step = kMonochromaticSteps[i];
@@ -134,8 +150,8 @@ PaletteSection PaletteGenerator::tonalSection(const OKLCH& base) {
     for (const Step& step : kTonalSteps) {
         const double chroma = std::fmax(base.chroma * step.chromaFactor, kTonalChromaFloor);
         const std::string number(step.name);
-        section.colors.push_back(NamedColor{"tone." + number, number, encoded(step.lightness, chroma, base.hue),
-                                            "Tone " + number});
+        section.colors.push_back(NamedColor{"tone." + number, number,
+                                            encoded(step.lightness, chroma, base.hue), "Tone " + number});
     }
     return section;
 }
@@ -187,7 +203,8 @@ ThemePalette PaletteGenerator::theme(const OKLCH& base, Appearance appearance) {
 
     const RGBAColor primary =
         ensureReadableFill(encoded(light ? std::fmin(L, 0.58) : std::fmax(L, 0.7), std::fmax(C, 0.1), h));
-    const RGBAColor secondary = ensureReadableFill(encoded(pick(0.52, 0.72), std::fmax(C * 0.8, 0.08), h + 60));
+    const RGBAColor secondary =
+        ensureReadableFill(encoded(pick(0.52, 0.72), std::fmax(C * 0.8, 0.08), h + 60));
     const RGBAColor accent = ensureReadableFill(encoded(pick(0.5, 0.74), std::fmax(C * 0.9, 0.09), h + 180));
     const RGBAColor onPrimary = primary.readableTextColor();
 
@@ -224,7 +241,8 @@ GeneratedPalette PaletteGenerator::generate(const RGBAColor& source) {
         for (std::size_t i = 0; i < spec.entries.size(); ++i) {
             const HarmonyEntry& entry = spec.entries[i];
             const RGBAColor color = encoded(base.lightness, base.chroma, base.hue + entry.offset);
-            section.colors.push_back(NamedColor{section.id + "." + std::to_string(i), std::string(entry.name), color,
+            section.colors.push_back(NamedColor{section.id + "." + std::to_string(i), std::string(entry.name),
+                                                color,
                                                 entry.offset == 0 ? "Source" : signedDegrees(entry.offset)});
         }
         palette.harmonySections.push_back(std::move(section));

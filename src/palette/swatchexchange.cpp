@@ -23,7 +23,9 @@ void put32(std::string& out, std::uint32_t v) {
     put16(out, static_cast<std::uint16_t>(v & 0xFFFF));
 }
 
-void putFloat(std::string& out, float v) { put32(out, std::bit_cast<std::uint32_t>(v)); }
+void putFloat(std::string& out, float v) {
+    put32(out, std::bit_cast<std::uint32_t>(v));
+}
 
 // The name's length in 16-bit units with the terminating zero, then the UTF-16BE units and the zero.
 std::string name(const std::string& utf8) {

@@ -16,7 +16,8 @@ std::string oneDecimal(double value) {
 }
 
 const NamedColor* roleById(const ThemePalette& theme, const std::string& id) {
-    const auto it = std::find_if(theme.colors.begin(), theme.colors.end(), [&](const NamedColor& c) { return c.id == id; });
+    const auto it = std::find_if(theme.colors.begin(), theme.colors.end(),
+                                 [&](const NamedColor& c) { return c.id == id; });
     return it == theme.colors.end() ? nullptr : &*it;
 }
 

@@ -14,10 +14,10 @@ namespace ThemeContrast {
 
 struct Figure {
     std::string roleId;
-    double ratio;                // WCAG 2
-    std::optional<double> lc;    // APCA, signed; absent when the theme lacks the ground
-    std::string label;           // "17.5:1 · Lc 98", "17.6:1 · Lc −104"; the detail without a ground
-    std::string spokenText;      // "Text on Background: contrast ratio 17.5 to 1, APCA lightness contrast 98"
+    double ratio;             // WCAG 2
+    std::optional<double> lc; // APCA, signed; absent when the theme lacks the ground
+    std::string label;        // "17.5:1 · Lc 98", "17.6:1 · Lc −104"; the detail without a ground
+    std::string spokenText;   // "Text on Background: contrast ratio 17.5 to 1, APCA lightness contrast 98"
 };
 
 // The ground a text role is read on: "background" for "text", "<x>" for "on-<x>".

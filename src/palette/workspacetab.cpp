@@ -1,5 +1,5 @@
-#include "palette/appearance.h"
 #include "palette/workspacetab.h"
+#include "palette/appearance.h"
 
 namespace huewick {
 

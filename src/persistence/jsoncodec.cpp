@@ -2,7 +2,6 @@
 
 #include "persistence/jsonreader.h"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -18,8 +17,8 @@ namespace {
 // something is wrong there; reading and writing name a place alike.
 struct Where {
     const Where* parent = nullptr;
-    std::string_view key;   // a member name, or the root's label
-    long long index = -1;   // an array position, when not a member
+    std::string_view key; // a member name, or the root's label
+    long long index = -1; // an array position, when not a member
 
     Where member(std::string_view name) const { return Where{this, name, -1}; }
     Where element(long long i) const { return Where{this, {}, i}; }
@@ -33,13 +32,12 @@ struct Where {
     }
 };
 
-
 struct EncodeFailure {
     std::string message;
 };
 
 class Writer {
-public:
+  public:
     std::string out;
 
     void indent(int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
@@ -140,7 +138,7 @@ public:
         out += ']';
     }
 
-private:
+  private:
     std::vector<bool> m_first;
 };
 
@@ -222,7 +220,9 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(long long y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 unsigned daysInMonth(long long y, unsigned m) {
     static constexpr unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -282,8 +282,9 @@ std::optional<Timestamp> parseAnyYear(std::string_view t) {
     }
     if (pos != t.size())
         return std::nullopt;
-    const long long secs = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
-                           hour * 3600LL + minute * 60LL + second - offsetSeconds;
+    const long long secs =
+        daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
+        hour * 3600LL + minute * 60LL + second - offsetSeconds;
     // In microseconds throughout: nanoseconds since 1970 overflow after the year 2262.
     return Timestamp(std::chrono::duration_cast<Timestamp::duration>(std::chrono::seconds(secs)) +
                      std::chrono::microseconds(nanos / 1000));
@@ -342,7 +343,8 @@ double readNumber(JsonReader& r, const Where& where) {
 }
 
 // Required keys, in the order a missing one is reported.
-template <std::size_t N> void checkRequired(const bool (&seen)[N], const char* const (&keys)[N], const Where& where) {
+template <std::size_t N>
+void checkRequired(const bool (&seen)[N], const char* const (&keys)[N], const Where& where) {
     for (std::size_t i = 0; i < N; ++i)
         if (!seen[i])
             fail(where, std::string("the key \"") + keys[i] + "\" is missing");
@@ -437,7 +439,8 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
                      "\"" + date + "\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z");
             // It would be written back in UTC, where no four-digit year can hold it.
             if (!inWritableRange(*time))
-                fail(where.member("createdAt"), "\"" + date + "\" falls outside the years 0000 to 9999 in UTC");
+                fail(where.member("createdAt"),
+                     "\"" + date + "\" falls outside the years 0000 to 9999 in UTC");
             p.createdAt = *time;
             break;
         }

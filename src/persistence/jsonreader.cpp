@@ -12,7 +12,9 @@ namespace {
 // Deeper documents are refused rather than risking the stack.
 constexpr std::size_t kMaxDepth = 512;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 

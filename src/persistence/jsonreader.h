@@ -12,7 +12,7 @@ namespace huewick {
 // are decoded; a lone surrogate is an error); numbers must fit a double. A UTF-8 byte order mark
 // at the start is skipped. Every syntax error throws JsonReader::Error with the byte offset.
 class JsonReader {
-public:
+  public:
     enum class Kind { null, boolean, number, string, array, object };
 
     struct Error {
@@ -43,7 +43,7 @@ public:
     // Checks that nothing but white space follows the document.
     void finish();
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) const;
     void skipSpace();
     bool atEnd() const { return m_pos >= m_text.size(); }

@@ -14,9 +14,8 @@ namespace {
 
 // Characters as a terminal counts them (code points; the names are Latin text).
 std::size_t displayWidth(std::string_view s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string padded(std::string_view s, std::size_t width) {
@@ -108,7 +107,8 @@ std::string css(const GeneratedPalette& p) {
     auto line = [](const std::string& name, const RGBAColor& c) {
         return "  --huewick-" + name + ": " + CssFormat::hex(c) + ";\n";
     };
-    std::string out = "/* Huewick \u2014 " + p.sourceName + " (" + CssFormat::hex(p.source) + ") */\n:root {\n";
+    std::string out =
+        "/* Huewick \u2014 " + p.sourceName + " (" + CssFormat::hex(p.source) + ") */\n:root {\n";
     out += line("source", p.source);
     for (const PaletteSection& s : p.harmonySections)
         for (const NamedColor& c : s.colors)
@@ -157,7 +157,7 @@ std::string kebabCase(std::string_view name) {
 
 // Writes `"key": value` members of one object at an indent, separated by commas.
 class ObjectWriter {
-public:
+  public:
     ObjectWriter(std::string& out, int depth) : m_out(out), m_depth(depth) {}
     void member(const std::string& key, const std::string& value) {
         m_out += m_first ? "\n" : ",\n";
@@ -165,9 +165,11 @@ public:
         m_out.append(static_cast<std::size_t>(m_depth) * 2, ' ');
         m_out += JsonCodec::quote(key) + ": " + value;
     }
-    std::string close() const { return "\n" + std::string(static_cast<std::size_t>(m_depth - 1) * 2, ' ') + "}"; }
+    std::string close() const {
+        return "\n" + std::string(static_cast<std::size_t>(m_depth - 1) * 2, ' ') + "}";
+    }
 
-private:
+  private:
     std::string& m_out;
     int m_depth;
     bool m_first = true;

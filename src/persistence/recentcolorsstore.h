@@ -12,7 +12,7 @@ namespace huewick {
 // Keeps the recent source colours, newest first, in one small JSON file: an array of
 // {alpha, blue, green, red}. Holds only the file's path.
 class RecentColorsStore {
-public:
+  public:
     // The file is read only when it is a regular file of at most this size.
     static constexpr qint64 kMaxBytes = 64 * 1024;
 
@@ -32,7 +32,7 @@ public:
     // empty on success.
     QString save(const std::vector<RGBAColor>& colors) const;
 
-private:
+  private:
     // The colours of the file, or absent when there is a file that cannot be read.
     std::optional<std::vector<RGBAColor>> read(bool& exists) const;
 

@@ -28,7 +28,9 @@ constexpr qint64 maxFileBytes = qint64(64) << 20;
 // Control characters (C0, DEL, C1: tab and the line breaks among them) and the Unicode line and
 // paragraph separators: in a file they would break the one-line-per-colour layout or reach a
 // terminal that shows the file.
-bool isControlOrBreak(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+bool isControlOrBreak(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
 // The text as UTF-8 for one line of the file: controls and line breaks become spaces and the
 // result is cut at a character boundary to at most maxBytes bytes.
@@ -126,7 +128,8 @@ void ColorList::setColor(const RGBAColor& color, const QString& key) {
 }
 
 void ColorList::appendColor(const RGBAColor& color, const QString& name) {
-    const QString base = QString::fromUtf8(lineText(name.isEmpty() ? QStringLiteral("Color") : name, maxKeyBytes));
+    const QString base =
+        QString::fromUtf8(lineText(name.isEmpty() ? QStringLiteral("Color") : name, maxKeyBytes));
     QString key = base;
     if (m_index.contains(key)) {
         // Every number below the one kept for this base is taken already, so each base's numbers
@@ -268,7 +271,8 @@ ColorList::WriteResult ColorList::writeBytes(const QString& path, const QByteArr
         if (reason.startsWith(QStringLiteral("Existing file ")) &&
             reason.endsWith(QStringLiteral(" is not writable")))
             reason = QString::fromLocal8Bit(std::strerror(EACCES));
-        return WriteResult::failure(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + reason);
+        return WriteResult::failure(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
+                                    reason);
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed(file.errorString());

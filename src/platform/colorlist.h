@@ -85,8 +85,8 @@ class ColorList {
     bool m_editable = true;
     std::optional<QString> m_sourcePath;
     std::vector<Entry> m_entries;
-    QHash<QString, std::size_t> m_index;     // key -> its place in m_entries
-    QHash<QString, qint64> m_nextNumber;     // per appended base key: the first number not yet tried
+    QHash<QString, std::size_t> m_index; // key -> its place in m_entries
+    QHash<QString, qint64> m_nextNumber; // per appended base key: the first number not yet tried
 };
 
 } // namespace huewick

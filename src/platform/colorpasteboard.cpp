@@ -27,7 +27,9 @@ void ColorPasteboard::write(const NamedColor& color, const std::string& text, QC
     clipboard->setMimeData(mimeData(color.color, text), QClipboard::Clipboard);
 }
 
-QMimeData* ColorPasteboard::mimeData(const RGBAColor& color) { return mimeData(color, color.hex()); }
+QMimeData* ColorPasteboard::mimeData(const RGBAColor& color) {
+    return mimeData(color, color.hex());
+}
 
 QMimeData* ColorPasteboard::mimeData(const RGBAColor& color, const std::string& text) {
     auto* data = new QMimeData;

@@ -26,7 +26,9 @@ DesktopTrayHostProbe::DesktopTrayHostProbe(QObject* parent)
 DesktopTrayHostProbe::DesktopTrayHostProbe(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), m_bus(bus) {}
 
-bool DesktopTrayHostProbe::hostPresent() { return statusNotifierHostPresent() || xembedTrayPresent(); }
+bool DesktopTrayHostProbe::hostPresent() {
+    return statusNotifierHostPresent() || xembedTrayPresent();
+}
 
 void DesktopTrayHostProbe::onChange(std::function<void()> changed) {
     const bool listening = bool(m_changed);
@@ -52,10 +54,9 @@ bool DesktopTrayHostProbe::statusNotifierHostPresent() {
     if (!m_bus.isConnected() || !m_bus.interface() ||
         !m_bus.interface()->isServiceRegistered(QString::fromLatin1(kWatcherService)).value())
         return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(kWatcherService),
-                                                      QString::fromLatin1(kWatcherPath),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kWatcherService), QString::fromLatin1(kWatcherPath),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QString::fromLatin1(kWatcherInterface) << QStringLiteral("IsStatusNotifierHostRegistered");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kPropertyTimeoutMilliseconds);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -82,8 +83,8 @@ bool DesktopTrayHostProbe::xembedTrayPresent() {
         return false;
     bool present = false;
     if (atom->atom != XCB_ATOM_NONE) {
-        xcb_get_selection_owner_reply_t* owner =
-            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+            connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
         present = owner && owner->owner != XCB_WINDOW_NONE;
         std::free(owner);
     }

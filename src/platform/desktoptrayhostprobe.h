@@ -13,7 +13,7 @@ namespace huewick {
 class DesktopTrayHostProbe : public QObject, public TrayHostProbing {
     Q_OBJECT
 
-public:
+  public:
     explicit DesktopTrayHostProbe(QObject* parent = nullptr);
     explicit DesktopTrayHostProbe(const QDBusConnection& bus, QObject* parent = nullptr);
 
@@ -23,10 +23,10 @@ public:
     bool statusNotifierHostPresent();
     static bool xembedTrayPresent();
 
-private slots:
+  private slots:
     void notify();
 
-private:
+  private:
     QDBusConnection m_bus;
     std::function<void()> m_changed;
 };

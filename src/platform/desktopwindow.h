@@ -8,7 +8,7 @@ namespace huewick {
 
 // What a window manager needs to be told about our top-level windows beyond Qt's flags.
 class DesktopWindow {
-public:
+  public:
     // Keeps `window` out of taskbars and pagers (_NET_WM_STATE_SKIP_TASKBAR and _SKIP_PAGER on X11;
     // Qt's Tool type alone leaves a taskbar button in Xfce's and LXQt's taskbars). Call it before
     // each show: the window manager drops the state when the window is hidden. Elsewhere a no-op.

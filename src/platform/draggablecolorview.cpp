@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -56,7 +56,9 @@ void DraggableColorView::setCornerRadius(double radius) {
     update();
 }
 
-void DraggableColorView::setOnClick(std::function<void()> onClick) { m_onClick = std::move(onClick); }
+void DraggableColorView::setOnClick(std::function<void()> onClick) {
+    m_onClick = std::move(onClick);
+}
 
 void DraggableColorView::setPaintedColor(std::optional<RGBAColor> color) {
     if (m_paintedColor == color)
@@ -68,16 +70,19 @@ void DraggableColorView::setPaintedColor(std::optional<RGBAColor> color) {
 void DraggableColorView::applyTexts() {
     setToolTip(m_label + QStringLiteral(" \u2014 click to copy, drag to use"));
     setAccessibleName(m_label + QLatin1Char(' ') + QString::fromStdString(m_color.hex()));
-    setAccessibleDescription(QStringLiteral("Click to copy this color, or drag it into a compatible color control."));
+    setAccessibleDescription(
+        QStringLiteral("Click to copy this color, or drag it into a compatible color control."));
 }
 
-QSize DraggableColorView::sizeHint() const { return {50, 50}; }
+QSize DraggableColorView::sizeHint() const {
+    return {50, 50};
+}
 
 void DraggableColorView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2,
-                                               -kBorderWidth / 2);
+    const QRectF box =
+        QRectF(rect()).adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2);
     const double radius = std::min(m_cornerRadius, std::min(box.width(), box.height()) / 2);
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
@@ -140,7 +145,9 @@ void DraggableColorView::mouseReleaseEvent(QMouseEvent* event) {
         click();
 }
 
-void DraggableColorView::setMenuActions(std::vector<MenuAction> actions) { m_menuActions = std::move(actions); }
+void DraggableColorView::setMenuActions(std::vector<MenuAction> actions) {
+    m_menuActions = std::move(actions);
+}
 
 void DraggableColorView::contextMenuEvent(QContextMenuEvent* event) {
     if (m_menuActions.empty()) {
@@ -149,8 +156,8 @@ void DraggableColorView::contextMenuEvent(QContextMenuEvent* event) {
     }
     event->accept();
     // From the keyboard the menu opens over the swatch's middle, not where the pointer happens to be.
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center())
-                                                                      : event->globalPos();
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(rect().center()) : event->globalPos();
     showMenu(at);
 }
 

@@ -22,7 +22,7 @@ namespace huewick {
 class DraggableColorView : public QAbstractButton {
     Q_OBJECT
 
-public:
+  public:
     DraggableColorView(const RGBAColor& color, const QString& label, double cornerRadius,
                        std::function<void()> onClick, QWidget* parent = nullptr);
 
@@ -52,7 +52,7 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -70,7 +70,7 @@ protected:
     // The picture the pointer carries during a drag.
     QPixmap dragPixmap() const;
 
-private:
+  private:
     void applyTexts();
 
     RGBAColor m_color;

@@ -38,7 +38,9 @@ LoupeOverlay::MagnifierLayout LoupeOverlay::magnifierLayout(QPointF centre, QSiz
     constexpr qreal kRim = 3;
     constexpr qreal kLabelGap = 8;
     // Centred on the pixel, pushed inwards at the screen's edges so that all of it shows.
-    const auto inside = [](qreal value, qreal low, qreal high) { return std::clamp(value, low, std::max(low, high)); };
+    const auto inside = [](qreal value, qreal low, qreal high) {
+        return std::clamp(value, low, std::max(low, high));
+    };
     const QPointF middle(inside(centre.x(), diameter / 2 + kRim, screen.width() - diameter / 2 - kRim),
                          inside(centre.y(), diameter / 2 + kRim, screen.height() - diameter / 2 - kRim));
     const QRectF circle(middle.x() - diameter / 2, middle.y() - diameter / 2, diameter, diameter);

@@ -19,13 +19,15 @@ std::optional<QPoint> loupeDevicePixel(QPointF logicalPoint, const QImage& grab,
     return QPoint(toPixel(logicalPoint.x(), grab.width()), toPixel(logicalPoint.y(), grab.height()));
 }
 
-std::optional<LoupeScreenPixel> loupeScreenPixel(QPoint nativePointer, const std::vector<LoupeScreen>& screens) {
+std::optional<LoupeScreenPixel> loupeScreenPixel(QPoint nativePointer,
+                                                 const std::vector<LoupeScreen>& screens) {
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const LoupeScreen& screen = screens[i];
         // Qt keeps each screen's origin in device pixels and scales only its size.
-        const QRect native(screen.logicalGeometry.topLeft(),
-                           QSize(int(std::lround(screen.logicalGeometry.width() * screen.devicePixelRatio)),
-                                 int(std::lround(screen.logicalGeometry.height() * screen.devicePixelRatio))));
+        const QRect native(
+            screen.logicalGeometry.topLeft(),
+            QSize(int(std::lround(screen.logicalGeometry.width() * screen.devicePixelRatio)),
+                  int(std::lround(screen.logicalGeometry.height() * screen.devicePixelRatio))));
         if (native.contains(nativePointer))
             return LoupeScreenPixel{i, nativePointer - native.topLeft()};
     }

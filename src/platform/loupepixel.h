@@ -30,7 +30,8 @@ struct LoupeScreenPixel {
 
 // The screen and device pixel under the pointer's hot spot at `nativePointer` (device pixels of the
 // whole desktop, as the X server gives it); absent when it lies on none of `screens`.
-std::optional<LoupeScreenPixel> loupeScreenPixel(QPoint nativePointer, const std::vector<LoupeScreen>& screens);
+std::optional<LoupeScreenPixel> loupeScreenPixel(QPoint nativePointer,
+                                                 const std::vector<LoupeScreen>& screens);
 
 // The logical point at the centre of `devicePixel`, the inverse of loupeDevicePixel.
 QPointF loupeLogicalPoint(QPoint devicePixel, qreal devicePixelRatio);

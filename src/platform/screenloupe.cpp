@@ -56,10 +56,12 @@ std::optional<QPoint> nativePointer() {
 bool warpPointer(QPoint native) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    const xcb_screen_t* root = connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
+    const xcb_screen_t* root =
+        connection ? xcb_setup_roots_iterator(xcb_get_setup(connection)).data : nullptr;
     if (!root)
         return false;
-    xcb_warp_pointer(connection, XCB_WINDOW_NONE, root->root, 0, 0, 0, 0, int16_t(native.x()), int16_t(native.y()));
+    xcb_warp_pointer(connection, XCB_WINDOW_NONE, root->root, 0, 0, 0, 0, int16_t(native.x()),
+                     int16_t(native.y()));
     xcb_flush(connection);
     return true;
 }
@@ -165,8 +167,9 @@ void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) 
 void ScreenLoupe::focusAtPointer() {
     std::vector<LoupeScreen> screens;
     for (const auto& overlay : m_overlays)
-        screens.push_back(overlay ? LoupeScreen{overlay->targetScreen()->geometry(), overlay->grabDevicePixelRatio()}
-                                  : LoupeScreen{});
+        screens.push_back(
+            overlay ? LoupeScreen{overlay->targetScreen()->geometry(), overlay->grabDevicePixelRatio()}
+                    : LoupeScreen{});
     if (const std::optional<QPoint> native = nativePointer()) {
         if (const std::optional<LoupeScreenPixel> hit = loupeScreenPixel(*native, screens)) {
             LoupeOverlay* overlay = m_overlays[hit->screen];

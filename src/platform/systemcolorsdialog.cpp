@@ -23,8 +23,8 @@ void SystemColorsDialog::open(const QString& listName) {
     const std::vector<ColorList::Entry> none;
     const std::vector<ColorList::Entry>& entries = list ? list->entries() : none;
     for (int i = 0; i < QColorDialog::customCount(); ++i)
-        QColorDialog::setCustomColor(i, std::size_t(i) < entries.size() ? toQColor(entries[std::size_t(i)].color)
-                                                                        : QColor(Qt::white));
+        QColorDialog::setCustomColor(
+            i, std::size_t(i) < entries.size() ? toQColor(entries[std::size_t(i)].color) : QColor(Qt::white));
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -9,7 +9,7 @@ namespace huewick {
 // with the first colours of the installed list (as many as the dialog holds, 16), the remaining
 // ones white, and brings it to the front.
 class SystemColorsDialog : public SystemColorsOpening {
-public:
+  public:
     void open(const QString& listName) override;
 };
 

@@ -7,7 +7,7 @@ namespace huewick {
 // Tells whether a system tray host is there to show our icon, without letting Qt make its
 // once-per-process decision.
 class TrayHostProbing {
-public:
+  public:
     virtual ~TrayHostProbing() = default;
     virtual bool hostPresent() = 0;
     // `changed` is called (on the main thread) when a host may have appeared, so a waiting caller

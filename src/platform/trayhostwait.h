@@ -14,7 +14,7 @@ class TrayHostProbing;
 class TrayHostWait : public QObject {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kDefaultIntervalMilliseconds = 250;
 
     TrayHostWait(TrayHostProbing& probe, QDeadlineTimer deadline, QObject* parent = nullptr,
@@ -29,10 +29,10 @@ public:
     State step();
     State state() const { return m_state; }
 
-signals:
+  signals:
     void finished(bool hostFound);
 
-private:
+  private:
     TrayHostProbing& m_probe;
     QDeadlineTimer m_deadline;
     QTimer* m_timer;

@@ -67,7 +67,8 @@ void BrandMark::paintEvent(QPaintEvent*) {
         const QRectF inset = QRectF(rect()).adjusted(7, 7, -7, -7);
         painter.drawPixmap(inset.topLeft(),
                            ui::SymbolIcon::pixmap(QStringLiteral("paintpalette.fill"), inset.size(),
-                                                  ui::levelColor(palette(), ui::Level::secondary), devicePixelRatioF()));
+                                                  ui::levelColor(palette(), ui::Level::secondary),
+                                                  devicePixelRatioF()));
     }
     painter.setPen(QPen(ui::separatorColor(palette()), 0.5));
     painter.drawPath(path);

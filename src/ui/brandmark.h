@@ -11,7 +11,7 @@ namespace huewick {
 class BrandMark : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit BrandMark(QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {32, 32}; }
@@ -23,7 +23,7 @@ public:
     // Where the mascot is looked for, in order.
     static QStringList mascotLocations();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -1,12 +1,12 @@
 #include "ui/captureheader.h"
 
-#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
 #include "platform/draggablecolorview.h"
 #include "platform/nativecolorswatch.h"
 #include "platform/qcolorconversion.h"
 #include "ui/brandmark.h"
 #include "ui/copymark.h"
+#include "ui/copymenu.h"
 #include "ui/panelbutton.h"
 #include "ui/textlabel.h"
 #include "ui/uistyle.h"
@@ -33,7 +33,7 @@ constexpr int kRecentColumns = 6;
 
 // The outline a colour drag shows around the source swatch; it takes no clicks.
 class DropOutline : public QWidget {
-public:
+  public:
     explicit DropOutline(QWidget* swatch) : QWidget(swatch) {
         setObjectName(QStringLiteral("dropOutline"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,7 +46,7 @@ public:
         update();
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -54,10 +54,11 @@ protected:
         pen.setStyle(Qt::DashLine);
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5), kSwatchRadius - 4, kSwatchRadius - 4);
+        p.drawRoundedRect(QRectF(rect()).adjusted(4.5, 4.5, -4.5, -4.5), kSwatchRadius - 4,
+                          kSwatchRadius - 4);
     }
 
-private:
+  private:
     QColor m_color;
 };
 } // namespace
@@ -69,9 +70,10 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     layout->setSpacing(18);
 
     const GeneratedPalette& generated = model->generated();
-    m_swatch = NativeColorSwatch{generated.source, QString::fromStdString(generated.sourceName), kSwatchRadius,
-                                 [model] { model->copySource(); }}
-                   .makeView(this);
+    m_swatch = NativeColorSwatch{
+        generated.source, QString::fromStdString(generated.sourceName), kSwatchRadius, [model] {
+            model->copySource();
+        }}.makeView(this);
     m_swatch->setObjectName(QStringLiteral("sourceSwatch"));
     ui::setCopyMenu(m_swatch, model, [model] {
         return NamedColor{"source", model->generated().sourceName, model->generated().source, std::nullopt};
@@ -161,7 +163,8 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     connect(model, &HuewickModel::generatedChanged, this, &CaptureHeader::refreshSource);
     connect(model, &HuewickModel::isSamplingChanged, this, &CaptureHeader::refreshSampling);
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &CaptureHeader::refreshMark);
-    connect(m_visionChip, &QPushButton::clicked, model, [model] { model->setColorVision(ColorVision::normal); });
+    connect(m_visionChip, &QPushButton::clicked, model,
+            [model] { model->setColorVision(ColorVision::normal); });
     connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshSource);
     connect(model, &HuewickModel::colorVisionChanged, this, &CaptureHeader::refreshColorVision);
     connect(model, &HuewickModel::recentColorsChanged, this, &CaptureHeader::refreshRecent);
@@ -172,7 +175,9 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     m_mark->setShown(model->lastCopiedID() && *model->lastCopiedID() == kSourceID.toStdString(), false);
 }
 
-QColor CaptureHeader::tint() const { return toQColor(m_model->generated().source); }
+QColor CaptureHeader::tint() const {
+    return toQColor(m_model->generated().source);
+}
 
 void CaptureHeader::refreshSource() {
     const GeneratedPalette& generated = m_model->generated();
@@ -189,7 +194,8 @@ void CaptureHeader::refreshSource() {
     // digits roll upwards; otherwise they switch at once.
     using Transition = ui::TextLabel::ContentTransition;
     const bool animated = m_model->isAnimatingChange() && isVisible();
-    m_name->setText(QString::fromStdString(generated.sourceName), animated ? Transition::interpolate : Transition::none);
+    m_name->setText(QString::fromStdString(generated.sourceName),
+                    animated ? Transition::interpolate : Transition::none);
     m_hex->setText(hex, animated ? Transition::numericText : Transition::none);
     m_mark->setColor(ui::readableOn(shown));
     m_copy->setToolTip(QStringLiteral("Copy ") + hex);
@@ -203,8 +209,10 @@ void CaptureHeader::refreshColorVision() {
     const QString name = QString::fromUtf8(displayName(vision).data(), qsizetype(displayName(vision).size()));
     m_visionChip->setText(name + QStringLiteral(" \u00D7"));
     m_visionChip->setAccessibleName(QStringLiteral("Viewing as ") + name.toLower());
-    m_visionChip->setAccessibleDescription(QStringLiteral("Turn the simulation off and view with normal vision"));
-    m_visionChip->setToolTip(QStringLiteral("Viewing as ") + name.toLower() + QStringLiteral(": click to turn off"));
+    m_visionChip->setAccessibleDescription(
+        QStringLiteral("Turn the simulation off and view with normal vision"));
+    m_visionChip->setToolTip(QStringLiteral("Viewing as ") + name.toLower() +
+                             QStringLiteral(": click to turn off"));
 }
 
 void CaptureHeader::refreshSampling() {
@@ -226,10 +234,11 @@ void CaptureHeader::refreshRecent() {
     for (const NamedColor& recent : m_model->recentColors()) {
         const QString name = QString::fromStdString(recent.name);
         const QString hex = QString::fromStdString(recent.color.hex());
-        DraggableColorView* view =
-            NativeColorSwatch{recent.color, QStringLiteral("Recent color ") + name, 3.0,
-                              [model = m_model, color = recent.color] { model->useRecent(color); }}
-                .makeView(this);
+        DraggableColorView* view = NativeColorSwatch{
+            recent.color, QStringLiteral("Recent color ") + name, 3.0,
+            [model = m_model, color = recent.color] {
+                model->useRecent(color);
+            }}.makeView(this);
         view->setObjectName(QStringLiteral("recentSwatch"));
         view->setFixedSize(kRecentSide, kRecentSide);
         view->setToolTip(name + u' ' + hex + QStringLiteral(" \u2014 click to use, drag to carry"));
@@ -276,9 +285,10 @@ void CaptureHeader::submitText() {
 void CaptureHeader::setFieldInvalid(bool invalid) {
     m_field->setProperty("invalid", invalid);
     const QString border = invalid ? QStringLiteral("#D92D20") : palette().color(QPalette::Highlight).name();
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 5px; padding: 0 3px; }")
-                               .arg(invalid ? 2 : 1)
-                               .arg(border));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 5px; padding: 0 3px; }")
+            .arg(invalid ? 2 : 1)
+            .arg(border));
 }
 
 void CaptureHeader::setDropOutline(bool shown) {
@@ -287,7 +297,9 @@ void CaptureHeader::setDropOutline(bool shown) {
     m_dropOutline->raise();
 }
 
-bool CaptureHeader::hasDropOutline() const { return m_dropOutline->isVisible(); }
+bool CaptureHeader::hasDropOutline() const {
+    return m_dropOutline->isVisible();
+}
 
 bool CaptureHeader::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_hex && event->type() == QEvent::MouseButtonRelease) {
@@ -304,7 +316,8 @@ bool CaptureHeader::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         // Escape must close the field, not the panel.
-        if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             event->accept();
             return true;
         }

@@ -23,7 +23,7 @@ class TextLabel;
 class CaptureHeader : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit CaptureHeader(HuewickModel* model, QWidget* parent = nullptr);
 
     DraggableColorView* sourceSwatch() const { return m_swatch; }
@@ -46,14 +46,14 @@ public:
     // The tint of the panel: the source colour, and the colour text takes on it.
     QColor tint() const;
 
-signals:
+  signals:
     // The recent swatches were made anew (the panel fixes its keyboard order).
     void recentSwatchesChanged();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void refreshSource();
     void refreshRecent();
     void endEditing();

@@ -13,7 +13,7 @@ namespace huewick::ui {
 class ColorStrip : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ColorStrip(QWidget* parent = nullptr);
 
     // Shows the first 12 colours of `colors`.
@@ -22,10 +22,10 @@ public:
 
     static constexpr std::size_t kMaxBlocks = 12;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     std::vector<QColor> m_colors;
 };
 

@@ -78,7 +78,8 @@ void CopyMark::paintEvent(QPaintEvent*) {
     painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
     const double scale = std::max(0.0, m_progress);
     const QSizeF side(m_side, m_side);
-    const QPixmap pixmap = SymbolIcon::pixmap(QStringLiteral("checkmark"), side, m_color, devicePixelRatioF());
+    const QPixmap pixmap =
+        SymbolIcon::pixmap(QStringLiteral("checkmark"), side, m_color, devicePixelRatioF());
     painter.translate(width() / 2.0, height() / 2.0);
     painter.scale(scale, scale);
     painter.drawPixmap(QRectF(QPointF(-m_side / 2, -m_side / 2), side), pixmap, QRectF(pixmap.rect()));

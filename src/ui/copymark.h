@@ -12,7 +12,7 @@ namespace huewick::ui {
 class CopyMark : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     // `points`: the size of the bold symbol's font.
     CopyMark(double points, QWidget* parent);
 
@@ -24,10 +24,10 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor m_color;
     bool m_shown = false;
     double m_progress = 0;

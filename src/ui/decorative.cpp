@@ -11,11 +11,13 @@ namespace {
 constexpr const char* kDecorative = "huewickDecorative";
 constexpr const char* kHoldsDecoration = "huewickHoldsDecoration";
 
-bool isDecorative(QObject* object) { return object && object->property(kDecorative).toBool(); }
+bool isDecorative(QObject* object) {
+    return object && object->property(kDecorative).toBool();
+}
 
 // Decoration itself, should anything ask for it: no role, no name, not shown.
 class HiddenAccessible : public QAccessibleWidget {
-public:
+  public:
     explicit HiddenAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -29,7 +31,7 @@ public:
 // A widget that holds decoration lists its other children only, so the decoration is not in the
 // tree at all.
 class WithoutDecoration : public QAccessibleWidget {
-public:
+  public:
     explicit WithoutDecoration(QWidget* widget) : QAccessibleWidget(widget) {}
     int childCount() const override { return int(children().size()); }
     QAccessibleInterface* child(int index) const override {
@@ -40,11 +42,12 @@ public:
         return int(children().indexOf(const_cast<QAccessibleInterface*>(child)));
     }
 
-private:
+  private:
     QList<QAccessibleInterface*> children() const {
         QList<QAccessibleInterface*> kept;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
-            if (QAccessibleInterface* child = QAccessibleWidget::child(i); child && !isDecorative(child->object()))
+            if (QAccessibleInterface* child = QAccessibleWidget::child(i);
+                child && !isDecorative(child->object()))
                 kept << child;
         return kept;
     }

@@ -8,14 +8,14 @@ namespace huewick::ui {
 class Divider : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit Divider(int leadingInset = 0, int trailingInset = 0, QWidget* parent = nullptr);
     QSize sizeHint() const override { return {1, 1}; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     int m_leading;
     int m_trailing;
 };

@@ -5,9 +5,9 @@
 #include "platform/colorlistinstaller.h"
 #include "platform/colorpasteboard.h"
 #include "platform/colorsamplerservice.h"
+#include "platform/desktoptrayhostprobe.h"
 #include "platform/exportfiledialog.h"
 #include "platform/systemcolorsdialog.h"
-#include "platform/desktoptrayhostprobe.h"
 #include "platform/trayhostwait.h"
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
@@ -35,13 +35,13 @@ constexpr int kLoadFallbackMilliseconds = 400;
 // Reads the model's saved palettes right after the window's first frame is on screen, so that a
 // large file never holds the panel back.
 class LoadAfterFirstFrame : public QObject {
-public:
+  public:
     LoadAfterFirstFrame(QWidget* window, HuewickModel* model) : QObject(window), m_model(model) {
         window->installEventFilter(this);
         QTimer::singleShot(kLoadFallbackMilliseconds, this, [this] { load(); });
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A top-level widget paints and flushes its frame while it handles UpdateRequest; the
         // queued load runs once that is done. An UpdateRequest that comes before the window is
@@ -53,7 +53,7 @@ protected:
         return false;
     }
 
-private:
+  private:
     void load() {
         if (m_model)
             m_model->loadSavedPalettes();
@@ -89,8 +89,11 @@ HuewickApp::~HuewickApp() {
 HuewickModel* HuewickApp::makeModel(QObject* parent) {
     auto sampler = std::make_shared<ColorSamplerService>();
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultPath()),
-                                    std::make_shared<ColorListInstaller>(), std::make_shared<ColorPasteboard>(),
-                                    sampler, /*loadLater=*/true, std::make_shared<SystemColorsDialog>()};
+                                    std::make_shared<ColorListInstaller>(),
+                                    std::make_shared<ColorPasteboard>(),
+                                    sampler,
+                                    /*loadLater=*/true,
+                                    std::make_shared<SystemColorsDialog>()};
     services.recentColors = RecentColorsStore();
     services.exportChooser = std::make_shared<ExportFileDialog>();
     return new HuewickModel(defaultSource(), std::move(services), parent);
@@ -124,8 +127,9 @@ void HuewickApp::waitForTray() {
 
 void HuewickApp::startTray() {
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-        std::fprintf(stderr, "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
-                             "opening Huewick as a window instead\n");
+        std::fprintf(stderr,
+                     "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
+                     "opening Huewick as a window instead\n");
         m_plainWindow = true;
         QApplication::setQuitOnLastWindowClosed(true);
         // The preview window already is the panel in a window; a second one would only repeat it.
@@ -144,7 +148,8 @@ void HuewickApp::startTray() {
         sampleFromMenu();
     });
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(QStringLiteral("Quit Huewick"), qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_trayMenu->addAction(QStringLiteral("Quit Huewick"), qApp, &QCoreApplication::quit,
+                          Qt::QueuedConnection);
     m_tray = new QSystemTrayIcon(ui::SymbolIcon::trayIcon(), this);
     m_tray->setToolTip(QStringLiteral("Huewick"));
     m_tray->setContextMenu(m_trayMenu);

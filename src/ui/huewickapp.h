@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 #include <optional>
@@ -23,7 +23,7 @@ class TrayHostWait;
 class HuewickApp : public QObject {
     Q_OBJECT
 
-public:
+  public:
     struct Options {
         bool previewWindow = false; // "--preview-window"
         bool autostart = false;     // "--autostart": wait for the tray to appear first
@@ -49,7 +49,7 @@ public:
     // palettes once its window has shown its first frame.
     static HuewickModel* makeModel(QObject* parent);
 
-private:
+  private:
     void startTray();
     void waitForTray();
     PanelWindow* panel();

@@ -113,7 +113,8 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     // Ctrl+V anywhere but in a text field (which takes its own paste first).
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     paste->setContext(Qt::WindowShortcut);
-    connect(paste, &QShortcut::activated, this, [this] { m_model->paste(ColorPasteboard::clipboardOffer()); });
+    connect(paste, &QShortcut::activated, this,
+            [this] { m_model->paste(ColorPasteboard::clipboardOffer()); });
     setAcceptDrops(true);
     connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
 
@@ -155,7 +156,9 @@ void HuewickView::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
 }
 
-void HuewickView::dragLeaveEvent(QDragLeaveEvent*) { m_header->setDropOutline(false); }
+void HuewickView::dragLeaveEvent(QDragLeaveEvent*) {
+    m_header->setDropOutline(false);
+}
 
 void HuewickView::dropEvent(QDropEvent* event) {
     m_header->setDropOutline(false);
@@ -168,7 +171,9 @@ void HuewickView::dropEvent(QDropEvent* event) {
     m_model->drop(offer);
 }
 
-QWidget* HuewickView::currentWorkspace() const { return m_stack->currentWidget(); }
+QWidget* HuewickView::currentWorkspace() const {
+    return m_stack->currentWidget();
+}
 
 QWidget* HuewickView::workspace(WorkspaceTab tab) {
     QWidget* created = nullptr;
@@ -193,9 +198,12 @@ QWidget* HuewickView::workspace(WorkspaceTab tab) {
         fixTabOrder();
     }
     switch (tab) {
-    case WorkspaceTab::studio: return m_studio;
-    case WorkspaceTab::themes: return m_themes;
-    case WorkspaceTab::saved: return m_saved;
+    case WorkspaceTab::studio:
+        return m_studio;
+    case WorkspaceTab::themes:
+        return m_themes;
+    case WorkspaceTab::saved:
+        return m_saved;
     }
     return m_studio;
 }
@@ -222,9 +230,12 @@ void HuewickView::showTab(WorkspaceTab tab, bool animated) {
     // Studio comes from and goes to the left, Saved the right, Themes only fades.
     auto edge = [](WorkspaceTab t) {
         switch (t) {
-        case WorkspaceTab::studio: return -kSlideDistance;
-        case WorkspaceTab::saved: return kSlideDistance;
-        case WorkspaceTab::themes: return 0;
+        case WorkspaceTab::studio:
+            return -kSlideDistance;
+        case WorkspaceTab::saved:
+            return kSlideDistance;
+        case WorkspaceTab::themes:
+            return 0;
         }
         return 0;
     };

@@ -24,7 +24,7 @@ class WorkspacePicker;
 class HuewickView : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit HuewickView(HuewickModel* model, QWidget* parent = nullptr);
 
     // Fills `window` with a view of the model at the panel's fixed size, and brings the window
@@ -43,7 +43,7 @@ public:
     // The workspace shown now.
     QWidget* currentWorkspace() const;
 
-private:
+  private:
     void showTab(WorkspaceTab tab, bool animated);
     QWidget* workspace(WorkspaceTab tab);
     void refreshTint();
@@ -52,7 +52,7 @@ private:
     // Colour drags over the panel: taken when the model takes their colour.
     ColorOffer dragOffer(const QDropEvent* event) const;
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;

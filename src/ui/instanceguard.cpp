@@ -19,9 +19,9 @@ InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments, const 
     if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered)
         return Outcome::first;
     bus.unregisterObject(QString::fromLatin1(kObjectPath));
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
-                                                       QString::fromLatin1("io.github.huewick.Huewick"),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
+        QString::fromLatin1("io.github.huewick.Huewick"), QStringLiteral("Activate"));
     call << arguments << activationToken;
     // A bounded wait: a hung first instance must not hang this launch too.
     const QDBusMessage answer = bus.call(call, QDBus::Block, 3000);

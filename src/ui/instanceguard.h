@@ -11,7 +11,7 @@ class InstanceGuard : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "io.github.huewick.Huewick")
 
-public:
+  public:
     static constexpr const char* kServiceName = "io.github.huewick.Huewick";
     static constexpr const char* kObjectPath = "/io/github/huewick/Huewick";
 
@@ -25,10 +25,10 @@ public:
     // or Wayland activation token, may be empty) to the one that holds it.
     Outcome claim(const QStringList& arguments, const QString& activationToken = {});
 
-public slots:
+  public slots:
     Q_SCRIPTABLE void Activate(const QStringList& arguments, const QString& activationToken);
 
-signals:
+  signals:
     void activationRequested(const QStringList& arguments, const QString& activationToken);
 };
 

@@ -1,5 +1,5 @@
-#include "persistence/xdgbasefolders.h"
 #include "model/huewickmodel.h"
+#include "persistence/xdgbasefolders.h"
 #include "platform/colorsamplerservice.h"
 #include "platform/desktopwindow.h"
 #include "ui/huewickapp.h"
@@ -63,9 +63,10 @@ int main(int argc, char* argv[]) {
     // Without a display Qt aborts with a message about reinstalling; say what is wrong instead.
     if (needsDisplayServer(argc, argv) && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fputs("huewick: no graphical display (DISPLAY or WAYLAND_DISPLAY); for palettes in a terminal use "
-                   "huewick-cli\n",
-                   stderr);
+        std::fputs(
+            "huewick: no graphical display (DISPLAY or WAYLAND_DISPLAY); for palettes in a terminal use "
+            "huewick-cli\n",
+            stderr);
         return 2;
     }
     huewick::ignoreRelativeXdgBaseFolders();
@@ -92,9 +93,11 @@ int main(int argc, char* argv[]) {
         return cannotSample ? 1 : 0; // the running Huewick raised its panel
 
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.
-    options.openPanel = isatty(STDIN_FILENO) && !options.previewWindow && !options.autostart && !options.sample;
+    options.openPanel =
+        isatty(STDIN_FILENO) && !options.previewWindow && !options.autostart && !options.sample;
     huewick::HuewickApp shell(options);
-    QObject::connect(&guard, &huewick::InstanceGuard::activationRequested, &shell, &huewick::HuewickApp::activate);
+    QObject::connect(&guard, &huewick::InstanceGuard::activationRequested, &shell,
+                     &huewick::HuewickApp::activate);
     shell.start();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "ui/palettesectionview.h"
 
-#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
+#include "ui/copymenu.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
 #include "ui/uistyle.h"

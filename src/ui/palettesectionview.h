@@ -22,8 +22,9 @@ class TextLabel;
 class PaletteSectionView : public QWidget {
     Q_OBJECT
 
-public:
-    PaletteSectionView(const PaletteSection& section, HuewickModel* model, bool compact, QWidget* parent = nullptr);
+  public:
+    PaletteSectionView(const PaletteSection& section, HuewickModel* model, bool compact,
+                       QWidget* parent = nullptr);
 
     // Shows `section`; cells are kept when the number of colours is the same.
     void setSection(const PaletteSection& section);
@@ -33,7 +34,7 @@ public:
     // The number of grid columns for a section of `count` colours.
     static int columnCount(std::size_t count, bool compact);
 
-private:
+  private:
     void rebuildGrid();
     void updateMarks();
     void updateShownColors();

@@ -5,8 +5,8 @@
 #include "ui/uistyle.h"
 
 #include <QEnterEvent>
-#include <QFocusEvent>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,7 +25,8 @@ constexpr double kVisibleFillContrast = 1.5;
 constexpr double kOutlineContrast = 3.0;
 } // namespace
 
-PanelButton::PanelButton(Kind kind, const QString& text, QWidget* parent) : QPushButton(text, parent), m_kind(kind) {
+PanelButton::PanelButton(Kind kind, const QString& text, QWidget* parent)
+    : QPushButton(text, parent), m_kind(kind) {
     PanelButtonAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
@@ -57,10 +58,13 @@ void PanelButton::setSymbol(const QString& name) {
 QColor PanelButton::textColor() const {
     const QPalette& pal = palette();
     switch (m_kind) {
-    case Kind::prominent: return m_tintText.isValid() ? m_tintText : pal.color(QPalette::HighlightedText);
+    case Kind::prominent:
+        return m_tintText.isValid() ? m_tintText : pal.color(QPalette::HighlightedText);
     case Kind::destructive:
-        return pal.color(QPalette::Window).lightness() < 128 ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xCE, 0x2C, 0x31);
-    default: return pal.color(QPalette::WindowText);
+        return pal.color(QPalette::Window).lightness() < 128 ? QColor(0xFF, 0x6B, 0x6B)
+                                                             : QColor(0xCE, 0x2C, 0x31);
+    default:
+        return pal.color(QPalette::WindowText);
     }
 }
 
@@ -190,7 +194,8 @@ void PanelButton::paintEvent(QPaintEvent*) {
         break;
     case Kind::segment:
         if (isChecked()) {
-            fill = pal.color(QPalette::Window).lightness() < 128 ? QColor(255, 255, 255, 46) : QColor(255, 255, 255);
+            fill = pal.color(QPalette::Window).lightness() < 128 ? QColor(255, 255, 255, 46)
+                                                                 : QColor(255, 255, 255);
             border = separatorColor(pal);
         } else if (m_hovered || pressed) {
             fill = levelColor(pal, Level::quaternary);

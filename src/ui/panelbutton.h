@@ -12,7 +12,7 @@ namespace huewick::ui {
 class PanelButton : public QPushButton {
     Q_OBJECT
 
-public:
+  public:
     enum class Kind { prominent, bordered, borderless, destructive, segment };
 
     PanelButton(Kind kind, const QString& text = {}, QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Enter and Return press the button, as Space does.
@@ -39,7 +39,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-private:
+  private:
     void applyColors();
     QColor textColor() const;
 

@@ -24,7 +24,9 @@ void PanelButtonAccessible::install() {
     Q_UNUSED(installed);
 }
 
-PanelButton* PanelButtonAccessible::button() const { return static_cast<PanelButton*>(widget()); }
+PanelButton* PanelButtonAccessible::button() const {
+    return static_cast<PanelButton*>(widget());
+}
 
 QAccessible::Role PanelButtonAccessible::role() const {
     if (button()->kind() == PanelButton::Kind::segment)
@@ -57,7 +59,8 @@ QString PanelButtonAccessible::text(QAccessible::Text t) const {
         const QString tip = button()->toolTip();
         return tip == text(QAccessible::Name) ? QString() : tip;
     }
-    default: return QAccessibleWidget::text(t);
+    default:
+        return QAccessibleWidget::text(t);
     }
 }
 

@@ -12,7 +12,7 @@ class PanelButton;
 // its title; its description its own, else its tooltip unless that only repeats the name. Press
 // clicks it.
 class PanelButtonAccessible : public QAccessibleWidget {
-public:
+  public:
     explicit PanelButtonAccessible(PanelButton* button);
 
     // Makes every panel button use this interface; called before the first one is asked for it.
@@ -24,7 +24,7 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
 
-private:
+  private:
     PanelButton* button() const;
 };
 

@@ -23,8 +23,8 @@ constexpr int kRetoggleMilliseconds = 350;
 } // namespace
 
 PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
-    : QWidget(parent, kind == Kind::trayPanel ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window), m_model(model),
-      m_kind(kind) {
+    : QWidget(parent, kind == Kind::trayPanel ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window),
+      m_model(model), m_kind(kind) {
     setObjectName(QStringLiteral("PanelWindow"));
     setWindowTitle(QStringLiteral("Huewick"));
     setWindowIcon(ui::SymbolIcon::appIcon());
@@ -48,8 +48,10 @@ QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optiona
     }
     QRect rect(topLeft, size);
     // Always inside the available area (the screen minus panels and docks).
-    rect.moveLeft(std::clamp(rect.left(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-    rect.moveTop(std::clamp(rect.top(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    rect.moveLeft(std::clamp(rect.left(), available.left(),
+                             std::max(available.left(), available.right() + 1 - size.width())));
+    rect.moveTop(std::clamp(rect.top(), available.top(),
+                            std::max(available.top(), available.bottom() + 1 - size.height())));
     return rect;
 }
 

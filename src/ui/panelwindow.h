@@ -20,7 +20,7 @@ class HuewickView;
 class PanelWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     enum class Kind { trayPanel, plainWindow };
 
     // Where the tray was when the panel was asked for: the icon's geometry (known with XEmbed
@@ -45,14 +45,15 @@ public:
 
     // Where a panel of `size` goes for an icon at `anchor` (may be empty) with the pointer at
     // `pointer` (when known), inside `available`.
-    static QRect placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer, const QRect& available);
+    static QRect placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer,
+                           const QRect& available);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-private:
+  private:
     void hideIfInactive();
     // As tall as `screen`'s available area allows (up to the panel's height), the width unchanged.
     void fitToScreen(QScreen* screen);

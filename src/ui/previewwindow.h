@@ -13,7 +13,7 @@ class HuewickView;
 class PreviewWindow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit PreviewWindow(HuewickModel* model, QWidget* parent = nullptr);
 
     HuewickView* view() const { return m_view; }
@@ -22,7 +22,7 @@ public:
     // launch with `activationToken` when one asked for it.
     void present(const QString& activationToken = {});
 
-private:
+  private:
     HuewickModel* m_model;
     HuewickView* m_view;
 };

@@ -20,8 +20,8 @@ QString SavedPaletteRow::formattedDate(const Timestamp& time) {
     // The locale's long date with abbreviated month and no weekday ("MMM d, yyyy" in English).
     QString dateFormat = locale.dateFormat(QLocale::LongFormat);
     dateFormat.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
-    for (const QString& weekday : {QStringLiteral("dddd, "), QStringLiteral("dddd "), QStringLiteral(", dddd"),
-                                   QStringLiteral("dddd")})
+    for (const QString& weekday : {QStringLiteral("dddd, "), QStringLiteral("dddd "),
+                                   QStringLiteral(", dddd"), QStringLiteral("dddd")})
         dateFormat.remove(weekday);
     // Hours and minutes: some locales' short time format still carries seconds.
     QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
@@ -30,7 +30,8 @@ QString SavedPaletteRow::formattedDate(const Timestamp& time) {
            locale.toString(local.time(), timeFormat);
 }
 
-SavedPaletteRow::SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent) : QWidget(parent) {
+SavedPaletteRow::SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("SavedPaletteRow"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(ui::kPanelInset, ui::kPanelInset, ui::kPanelInset, ui::kPanelInset);
@@ -65,7 +66,8 @@ SavedPaletteRow::SavedPaletteRow(Action onUse, Action onInstall, Action onDelete
     // Buttons sit on the name's baseline: shift them by the difference of the two baselines.
     const QFontMetrics nameMetrics(m_name->font());
     const QFontMetrics buttonMetrics(m_use->font());
-    const int buttonBaseline = (m_use->sizeHint().height() - buttonMetrics.height()) / 2 + buttonMetrics.ascent();
+    const int buttonBaseline =
+        (m_use->sizeHint().height() - buttonMetrics.height()) / 2 + buttonMetrics.ascent();
     const int shift = nameMetrics.ascent() - buttonBaseline;
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, std::max(0, shift), 0, 0);
@@ -108,8 +110,12 @@ void SavedPaletteRow::setSavedPalette(const SavedPalette& palette) {
     m_delete->setAccessibleDescription(QStringLiteral("Delete palette"));
 }
 
-void SavedPaletteRow::setStripColors(const std::vector<NamedColor>& colors) { m_strip->setColors(colors); }
+void SavedPaletteRow::setStripColors(const std::vector<NamedColor>& colors) {
+    m_strip->setColors(colors);
+}
 
-QList<QWidget*> SavedPaletteRow::focusChain() const { return {m_use, m_install, m_delete}; }
+QList<QWidget*> SavedPaletteRow::focusChain() const {
+    return {m_use, m_install, m_delete};
+}
 
 } // namespace huewick

@@ -22,7 +22,7 @@ class TextLabel;
 class SavedPaletteRow : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     using Action = std::function<void(const SavedPalette&)>;
     SavedPaletteRow(Action onUse, Action onInstall, Action onDelete, QWidget* parent = nullptr);
 
@@ -38,7 +38,7 @@ public:
     // and time zone ("Mar 4, 2025, 9:41 AM" in English).
     static QString formattedDate(const Timestamp& time);
 
-private:
+  private:
     std::optional<SavedPalette> m_palette;
     ui::TextLabel* m_name;
     ui::TextLabel* m_date;

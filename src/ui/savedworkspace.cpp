@@ -24,7 +24,8 @@ constexpr int kHintWidth = 260;
 constexpr int kDivider = 1;
 } // namespace
 
-SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstractScrollArea(parent), m_model(model) {
+SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent)
+    : QAbstractScrollArea(parent), m_model(model) {
     setObjectName(QStringLiteral("SavedWorkspace"));
     ui::setUpScrollArea(this);
 
@@ -45,7 +46,8 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent) : QAbstract
     title->setFont(ui::font(15, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
     auto* hint = new ui::TextLabel(
-        QStringLiteral("Save + Install keeps the current system here and adds it to System Colors."), m_empty);
+        QStringLiteral("Save + Install keeps the current system here and adds it to System Colors."),
+        m_empty);
     hint->setObjectName(QStringLiteral("emptyHint"));
     hint->setFont(ui::font(11));
     hint->setLevel(ui::Level::secondary);
@@ -73,7 +75,9 @@ int SavedWorkspace::rowHeight() const {
     return m_rowHeight;
 }
 
-int SavedWorkspace::pitch() const { return rowHeight() + kDivider; }
+int SavedWorkspace::pitch() const {
+    return rowHeight() + kDivider;
+}
 
 SavedWorkspace::Range SavedWorkspace::visibleRange() const {
     const int count = int(m_model->savedPalettes().size());
@@ -100,10 +104,10 @@ SavedPaletteRow* SavedWorkspace::takeRow() {
         return row;
     }
     // Each action gets the palette the row shows, so a reused row acts on what the user sees.
-    return new SavedPaletteRow([model = m_model](const SavedPalette& palette) { model->use(palette); },
-                               [model = m_model](const SavedPalette& palette) { model->install(palette); },
-                               [model = m_model](const SavedPalette& palette) { model->deletePalette(palette); },
-                               viewport());
+    return new SavedPaletteRow(
+        [model = m_model](const SavedPalette& palette) { model->use(palette); },
+        [model = m_model](const SavedPalette& palette) { model->install(palette); },
+        [model = m_model](const SavedPalette& palette) { model->deletePalette(palette); }, viewport());
 }
 
 void SavedWorkspace::releaseRows(std::vector<std::pair<Uuid, SavedPaletteRow*>> rows) {
@@ -184,7 +188,8 @@ std::vector<SavedPaletteRow*> SavedWorkspace::visibleRows() const {
     std::vector<SavedPaletteRow*> rows;
     for (const auto& [id, row] : m_visible)
         rows.push_back(row);
-    std::sort(rows.begin(), rows.end(), [](SavedPaletteRow* a, SavedPaletteRow* b) { return a->y() < b->y(); });
+    std::sort(rows.begin(), rows.end(),
+              [](SavedPaletteRow* a, SavedPaletteRow* b) { return a->y() < b->y(); });
     return rows;
 }
 
@@ -225,7 +230,8 @@ void SavedWorkspace::paintEvent(QPaintEvent*) {
     const int width = viewport()->width() - ui::kPanelInset;
     const Range range = visibleRange();
     for (int i = range.first; i < range.end; ++i)
-        painter.fillRect(QRect(rtl ? 0 : ui::kPanelInset, i * pitch() + rowHeight() - offset, width, kDivider), line);
+        painter.fillRect(
+            QRect(rtl ? 0 : ui::kPanelInset, i * pitch() + rowHeight() - offset, width, kDivider), line);
 }
 
 void SavedWorkspace::resizeEvent(QResizeEvent* event) {
@@ -233,7 +239,9 @@ void SavedWorkspace::resizeEvent(QResizeEvent* event) {
     relayout();
 }
 
-void SavedWorkspace::scrollContentsBy(int, int) { relayout(); }
+void SavedWorkspace::scrollContentsBy(int, int) {
+    relayout();
+}
 
 void SavedWorkspace::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {

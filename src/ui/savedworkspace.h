@@ -19,7 +19,7 @@ class SavedPaletteRow;
 class SavedWorkspace : public QAbstractScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit SavedWorkspace(HuewickModel* model, QWidget* parent = nullptr);
 
     // The rows that exist now, top to bottom.
@@ -33,18 +33,18 @@ public:
     // Scrolls so that the palette at `index` is fully in view.
     void ensureIndexVisible(int index);
 
-signals:
+  signals:
     // The set of rows in view changed; the panel refreshes its keyboard order.
     void rowsChanged();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     // The palettes in view, by index: first up to, not including, end.
     struct Range {
         int first = 0;

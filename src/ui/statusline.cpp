@@ -29,7 +29,9 @@ void StatusLine::setStatus(const QString& status, const QString& full) {
         m_popup->setText(full);
 }
 
-StatusPopup* StatusLine::popup() const { return m_popup && m_popup->isVisible() ? m_popup : nullptr; }
+StatusPopup* StatusLine::popup() const {
+    return m_popup && m_popup->isVisible() ? m_popup : nullptr;
+}
 
 void StatusLine::showFullText() {
     if (m_full.isEmpty())
@@ -53,7 +55,8 @@ void StatusLine::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         showFullText();
         return;
-    default: TextLabel::keyPressEvent(event);
+    default:
+        TextLabel::keyPressEvent(event);
     }
 }
 
@@ -76,7 +79,8 @@ void StatusLine::paintEvent(QPaintEvent* event) {
     // highlight colour.
     QPainter painter(this);
     const int shown = std::min(contentsRect().width(), fontMetrics().horizontalAdvance(text()));
-    painter.fillRect(QRect(contentsRect().left(), height() - 1, shown, 1), palette().color(QPalette::Highlight));
+    painter.fillRect(QRect(contentsRect().left(), height() - 1, shown, 1),
+                     palette().color(QPalette::Highlight));
 }
 
 } // namespace huewick::ui

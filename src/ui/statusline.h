@@ -12,7 +12,7 @@ class StatusPopup;
 class StatusLine : public TextLabel {
     Q_OBJECT
 
-public:
+  public:
     explicit StatusLine(QWidget* parent = nullptr);
 
     // The line shows `status`; the popup and screen readers get `full` (the status, and a reason
@@ -24,14 +24,14 @@ public:
     // The popup while it shows, else null.
     StatusPopup* popup() const;
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QString m_full;
     StatusPopup* m_popup = nullptr;
     bool m_keyboardFocus = false;

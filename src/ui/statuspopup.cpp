@@ -51,7 +51,9 @@ void StatusPopup::setText(const QString& text) {
     m_text->setAccessibleDescription(text);
 }
 
-QString StatusPopup::text() const { return m_text->text(); }
+QString StatusPopup::text() const {
+    return m_text->text();
+}
 
 void StatusPopup::showAbove(const QPoint& anchor, int width) {
     setFixedWidth(width);
@@ -59,8 +61,10 @@ void StatusPopup::showAbove(const QPoint& anchor, int width) {
     QRect frame(QPoint(anchor.x(), anchor.y() - height()), size());
     if (QScreen* screen = QGuiApplication::screenAt(anchor)) {
         const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
-        frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
+        frame.moveLeft(
+            std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width() + 1)));
+        frame.moveTop(
+            std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height() + 1)));
     }
     move(frame.topLeft());
     show();

@@ -14,7 +14,7 @@ class PanelButton;
 class StatusPopup : public QFrame {
     Q_OBJECT
 
-public:
+  public:
     explicit StatusPopup(QWidget* parent = nullptr);
 
     void setText(const QString& text);
@@ -24,7 +24,7 @@ public:
 
     PanelButton* copyButton() const { return m_copy; }
 
-private:
+  private:
     QLabel* m_text;
     PanelButton* m_copy;
 };

@@ -14,12 +14,12 @@ class PaletteSectionView;
 class StudioWorkspace : public QScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit StudioWorkspace(HuewickModel* model, QWidget* parent = nullptr);
 
     const std::vector<PaletteSectionView*>& sections() const { return m_sections; }
 
-private:
+  private:
     void build();
     void refresh();
 

@@ -18,8 +18,8 @@ constexpr double kCompactCornerRadius = 8;
 constexpr double kMarkPoints = 11;
 } // namespace
 
-SwatchCell::SwatchCell(const NamedColor& namedColor, bool compact, bool isCopied, std::function<void()> onClick,
-                       QWidget* parent)
+SwatchCell::SwatchCell(const NamedColor& namedColor, bool compact, bool isCopied,
+                       std::function<void()> onClick, QWidget* parent)
     : QWidget(parent), m_namedColor(namedColor), m_compact(compact), m_isCopied(false) {
     setObjectName(QStringLiteral("swatchCell"));
     // The grid gives every column the same width; the cell's own width does not count.
@@ -94,7 +94,8 @@ void SwatchCell::resizeEvent(QResizeEvent* event) {
 void SwatchCell::placeMark() {
     // Centred over the swatch.
     const QSize side = m_mark->sizeHint();
-    m_mark->setGeometry(QRect(QPoint((m_swatch->width() - side.width()) / 2, (m_swatch->height() - side.height()) / 2), side));
+    m_mark->setGeometry(QRect(
+        QPoint((m_swatch->width() - side.width()) / 2, (m_swatch->height() - side.height()) / 2), side));
 }
 
 } // namespace huewick

@@ -20,7 +20,7 @@ class TextLabel;
 class SwatchCell : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     SwatchCell(const NamedColor& namedColor, bool compact, bool isCopied, std::function<void()> onClick,
                QWidget* parent = nullptr);
 
@@ -37,10 +37,10 @@ public:
     bool isCopied() const { return m_isCopied; }
     DraggableColorView* swatch() const { return m_swatch; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void placeMark();
 
     NamedColor m_namedColor;

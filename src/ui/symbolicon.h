@@ -13,13 +13,14 @@ namespace huewick::ui {
 // Our own monochrome symbols (":/icons/<name>.svg"), drawn in a given colour at the device
 // pixel ratio so they stay crisp on HiDPI screens.
 class SymbolIcon {
-public:
+  public:
     // The symbol at `size` logical pixels in `color`, for a screen of `devicePixelRatio`.
     static QPixmap pixmap(const QString& name, QSizeF size, const QColor& color, double devicePixelRatio);
 
     // An icon that draws the symbol in `widget`'s palette colour of `role` each time it is
     // painted, so it follows light and dark palettes and the tint. Disabled: at 40 % opacity.
-    static QIcon icon(const QString& name, const QWidget* widget, QPalette::ColorRole role = QPalette::ButtonText);
+    static QIcon icon(const QString& name, const QWidget* widget,
+                      QPalette::ColorRole role = QPalette::ButtonText);
 
     // The application's icon, in full colour.
     static QIcon appIcon();

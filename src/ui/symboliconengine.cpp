@@ -32,6 +32,8 @@ QPixmap SymbolIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIco
     return SymbolIcon::pixmap(m_name, size, colorFor(mode), scale);
 }
 
-QIconEngine* SymbolIconEngine::clone() const { return new SymbolIconEngine(m_name, m_widget, m_role); }
+QIconEngine* SymbolIconEngine::clone() const {
+    return new SymbolIconEngine(m_name, m_widget, m_role);
+}
 
 } // namespace huewick::ui

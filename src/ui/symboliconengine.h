@@ -9,7 +9,7 @@ namespace huewick::ui {
 
 // Renders one symbol on demand in the current palette colour of a widget.
 class SymbolIconEngine : public QIconEngine {
-public:
+  public:
     SymbolIconEngine(QString name, const QWidget* widget, QPalette::ColorRole role);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
@@ -18,7 +18,7 @@ public:
     QIconEngine* clone() const override;
     QString key() const override { return QStringLiteral("huewick-symbol"); }
 
-private:
+  private:
     QColor colorFor(QIcon::Mode mode) const;
 
     QString m_name;

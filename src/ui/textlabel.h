@@ -16,7 +16,7 @@ namespace huewick::ui {
 class TextLabel : public QLabel {
     Q_OBJECT
 
-public:
+  public:
     // How a new text replaces the old one: at once; the old text fading into the new; or, for
     // digits, each changed character rolling up (the old one leaves upwards, the new one comes up
     // from below), as a number counting upwards. Unchanged characters stay put.
@@ -39,10 +39,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     double symbolSide() const;
     void paintLine(QPainter& painter, const QRect& area);
 

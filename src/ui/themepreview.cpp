@@ -21,10 +21,18 @@ constexpr int kDotSpacing = 6;
 constexpr int kPillPaddingX = 14;
 constexpr int kPillPaddingY = 8;
 
-QFont headlineFont() { return ui::font(14, QFont::DemiBold); }
-QFont captionFont() { return ui::font(11); }
-QFont activeFont() { return ui::font(10, QFont::Medium); }
-QFont pillFont() { return ui::font(11, QFont::DemiBold); }
+QFont headlineFont() {
+    return ui::font(14, QFont::DemiBold);
+}
+QFont captionFont() {
+    return ui::font(11);
+}
+QFont activeFont() {
+    return ui::font(10, QFont::Medium);
+}
+QFont pillFont() {
+    return ui::font(11, QFont::DemiBold);
+}
 
 const QString kHeadline = QStringLiteral("Interface preview");
 const QString kCaption = QStringLiteral("Readable hierarchy, restrained color.");
@@ -40,7 +48,8 @@ QColor ThemePreview::roleColor(const ThemePalette& palette, std::initializer_lis
     return fallback;
 }
 
-ThemePreview::ThemePreview(const ThemePalette& palette, QWidget* parent) : QWidget(parent), m_palette(palette) {
+ThemePreview::ThemePreview(const ThemePalette& palette, QWidget* parent)
+    : QWidget(parent), m_palette(palette) {
     setObjectName(QStringLiteral("ThemePreview"));
     setAccessibleName(QStringLiteral("Interface preview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -67,13 +76,17 @@ ThemePreview::Layout ThemePreview::layoutFor(double width) {
     const double textWidth = std::max(1.0, contentWidth - pill.width() - kRowSpacing);
     auto wrapped = [](const QFont& font, const QString& string, double w) {
         const QFontMetricsF metrics(font);
-        return std::ceil(metrics.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::AlignLeft, string).height());
+        return std::ceil(
+            metrics.boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::AlignLeft, string).height());
     };
     // Texts that need more than one line wrap in balanced lines.
-    const double headlineWidth = std::min(textWidth, ui::balancedWrapWidth(headlineFont(), kHeadline, textWidth));
-    const double captionWidth = std::min(textWidth, ui::balancedWrapWidth(captionFont(), kCaption, textWidth));
+    const double headlineWidth =
+        std::min(textWidth, ui::balancedWrapWidth(headlineFont(), kHeadline, textWidth));
+    const double captionWidth =
+        std::min(textWidth, ui::balancedWrapWidth(captionFont(), kCaption, textWidth));
     const double activeRoom = std::max(1.0, textWidth - kDotSide - kDotSpacing);
-    const double activeTextWidth = std::min(activeRoom, ui::balancedWrapWidth(activeFont(), kActive, activeRoom));
+    const double activeTextWidth =
+        std::min(activeRoom, ui::balancedWrapWidth(activeFont(), kActive, activeRoom));
     const double headline = wrapped(headlineFont(), kHeadline, headlineWidth);
     const double caption = wrapped(captionFont(), kCaption, captionWidth);
     const double activeText = wrapped(activeFont(), kActive, activeTextWidth);
@@ -82,25 +95,33 @@ ThemePreview::Layout ThemePreview::layoutFor(double width) {
     const double row = std::max(column, pill.height());
 
     const double top = inset;
-    layout.pill = QRectF(QPointF(contentLeft + contentWidth - pill.width(), top + (row - pill.height()) / 2), pill);
+    layout.pill =
+        QRectF(QPointF(contentLeft + contentWidth - pill.width(), top + (row - pill.height()) / 2), pill);
     double y = top + (row - column) / 2;
     layout.headline = QRectF(contentLeft, y, headlineWidth, headline);
     y += headline + kTextSpacing;
     layout.caption = QRectF(contentLeft, y, captionWidth, caption);
     y += caption + kTextSpacing;
     layout.dot = QRectF(contentLeft, y + (active - kDotSide) / 2, kDotSide, kDotSide);
-    layout.active = QRectF(contentLeft + kDotSide + kDotSpacing, y + (active - activeText) / 2, activeTextWidth, activeText);
+    layout.active = QRectF(contentLeft + kDotSide + kDotSpacing, y + (active - activeText) / 2,
+                           activeTextWidth, activeText);
     layout.height = std::ceil(row + 2 * inset);
     return layout;
 }
 
-int ThemePreview::heightForWidth(int width) const { return int(layoutFor(width).height); }
+int ThemePreview::heightForWidth(int width) const {
+    return int(layoutFor(width).height);
+}
 
-QSize ThemePreview::sizeHint() const { return {360, heightForWidth(360)}; }
+QSize ThemePreview::sizeHint() const {
+    return {360, heightForWidth(360)};
+}
 
 // Its least height is that of the widest preview, one line per text: a layout takes the minimum
 // height as a floor, so the narrow preview's height there would leave blank space below.
-QSize ThemePreview::minimumSizeHint() const { return {120, heightForWidth(QWIDGETSIZE_MAX)}; }
+QSize ThemePreview::minimumSizeHint() const {
+    return {120, heightForWidth(QWIDGETSIZE_MAX)};
+}
 
 void ThemePreview::paintEvent(QPaintEvent*) {
     const QColor white(255, 255, 255);
@@ -118,7 +139,8 @@ void ThemePreview::paintEvent(QPaintEvent*) {
     QPainterPath outerPath;
     outerPath.addRoundedRect(outerRect, kOuterRadius, kOuterRadius);
     painter.fillPath(outerPath, outer);
-    const QRectF innerRect = QRectF(rect()).adjusted(kOuterPadding, kOuterPadding, -kOuterPadding, -kOuterPadding);
+    const QRectF innerRect =
+        QRectF(rect()).adjusted(kOuterPadding, kOuterPadding, -kOuterPadding, -kOuterPadding);
     QPainterPath innerPath;
     innerPath.addRoundedRect(innerRect, kInnerRadius, kInnerRadius);
     painter.fillPath(innerPath, inner);

@@ -11,7 +11,7 @@ namespace huewick {
 class ThemePreview : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit ThemePreview(const ThemePalette& palette, QWidget* parent = nullptr);
 
     void setThemePalette(const ThemePalette& palette);
@@ -25,12 +25,13 @@ public:
     int heightForWidth(int width) const override;
 
     // The colour of the first role present among `names`, else `fallback`.
-    static QColor roleColor(const ThemePalette& palette, std::initializer_list<const char*> names, const QColor& fallback);
+    static QColor roleColor(const ThemePalette& palette, std::initializer_list<const char*> names,
+                            const QColor& fallback);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     // Where everything goes in a preview of `width`: the pill, the three text blocks, the dot.
     struct Layout {
         QRectF pill, headline, caption, active, dot;

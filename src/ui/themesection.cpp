@@ -1,9 +1,9 @@
 #include "ui/themesection.h"
 
-#include "ui/copymenu.h"
 #include "model/huewickmodel.h"
 #include "palette/lookalikewarnings.h"
 #include "palette/themecontrast.h"
+#include "ui/copymenu.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
 #include "ui/themepreview.h"
@@ -21,7 +21,8 @@ std::string ThemeSection::swatchKey(const ThemePalette& palette, const NamedColo
 
 ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int columns, QWidget* parent)
     : QWidget(parent), m_palette(palette), m_model(model), m_columns(columns) {
-    setObjectName(palette.appearance == Appearance::light ? QStringLiteral("lightTheme") : QStringLiteral("darkTheme"));
+    setObjectName(palette.appearance == Appearance::light ? QStringLiteral("lightTheme")
+                                                          : QStringLiteral("darkTheme"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(ui::kPanelInset, ui::kPanelInset, ui::kPanelInset, ui::kPanelInset);
     layout->setSpacing(14);
@@ -31,7 +32,8 @@ ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int
     m_title = new ui::TextLabel(QString(), this);
     m_title->setObjectName(QStringLiteral("themeTitle"));
     m_title->setFont(ui::font(14, QFont::DemiBold));
-    auto* subtitle = new ui::TextLabel(QStringLiteral("Semantic roles with accessible foreground pairs"), this);
+    auto* subtitle =
+        new ui::TextLabel(QStringLiteral("Semantic roles with accessible foreground pairs"), this);
     subtitle->setFont(ui::font(11));
     subtitle->setLevel(ui::Level::secondary);
     for (auto* label : {m_title, subtitle}) {
@@ -136,7 +138,9 @@ void ThemeSection::rebuild() {
     const auto lookAlike = LookAlikeWarnings::forTheme(m_palette);
     for (const LookAlikeWarnings::Warning& warning : lookAlike) {
         auto* line = new ui::TextLabel(QString::fromStdString(warning.text), m_warnings);
-        line->setObjectName(QStringLiteral("lookAlike:") + QString::fromUtf8(rawValue(warning.vision).data(), qsizetype(rawValue(warning.vision).size())));
+        line->setObjectName(
+            QStringLiteral("lookAlike:") +
+            QString::fromUtf8(rawValue(warning.vision).data(), qsizetype(rawValue(warning.vision).size())));
         line->setFont(ui::font(10));
         line->setLevel(ui::Level::secondary);
         line->setWordWrap(true);
@@ -161,8 +165,9 @@ void ThemeSection::fitWarnings() {
     if (lineWidth <= 0)
         return;
     for (auto* line : m_warnings->findChildren<ui::TextLabel*>()) {
-        const QRect wrapped = QFontMetrics(line->font()).boundingRect(
-            QRect(0, 0, lineWidth, QWIDGETSIZE_MAX), int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
+        const QRect wrapped = QFontMetrics(line->font())
+                                  .boundingRect(QRect(0, 0, lineWidth, QWIDGETSIZE_MAX),
+                                                int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
         line->setFixedHeight(wrapped.height());
     }
 }

@@ -25,8 +25,9 @@ class TextLabel;
 class ThemeSection : public QWidget {
     Q_OBJECT
 
-public:
-    ThemeSection(const ThemePalette& palette, HuewickModel* model, int columns = 5, QWidget* parent = nullptr);
+  public:
+    ThemeSection(const ThemePalette& palette, HuewickModel* model, int columns = 5,
+                 QWidget* parent = nullptr);
 
     void setThemePalette(const ThemePalette& palette);
     const std::vector<SwatchCell*>& cells() const { return m_cells; }
@@ -34,10 +35,10 @@ public:
     // "light.<id>" or "dark.<id>".
     static std::string swatchKey(const ThemePalette& palette, const NamedColor& role);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void rebuild();
     void fitWarnings();
     void updateMarks();

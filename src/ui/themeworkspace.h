@@ -12,13 +12,13 @@ class ThemeSection;
 class ThemeWorkspace : public QScrollArea {
     Q_OBJECT
 
-public:
+  public:
     explicit ThemeWorkspace(HuewickModel* model, QWidget* parent = nullptr);
 
     ThemeSection* lightSection() const { return m_light; }
     ThemeSection* darkSection() const { return m_dark; }
 
-private:
+  private:
     HuewickModel* m_model;
     ThemeSection* m_light;
     ThemeSection* m_dark;

@@ -13,7 +13,7 @@ namespace huewick::ui {
 class TransitionOverlay : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     struct Motion {
         int enterFrom = 0; // horizontal offset the new workspace starts at
         int leaveTo = 0;   // horizontal offset the old one ends at
@@ -25,10 +25,10 @@ public:
 
     const Motion& motion() const { return m_motion; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QPixmap m_from;
     QPixmap m_to;
     Motion m_motion;

@@ -12,10 +12,17 @@ namespace huewick::ui {
 QColor levelColor(const QPalette& palette, Level level) {
     QColor color = palette.color(QPalette::WindowText);
     switch (level) {
-    case Level::primary: break;
-    case Level::secondary: color.setAlphaF(0.62f); break;
-    case Level::tertiary: color.setAlphaF(0.42f); break;
-    case Level::quaternary: color.setAlphaF(0.12f); break;
+    case Level::primary:
+        break;
+    case Level::secondary:
+        color.setAlphaF(0.62f);
+        break;
+    case Level::tertiary:
+        color.setAlphaF(0.42f);
+        break;
+    case Level::quaternary:
+        color.setAlphaF(0.12f);
+        break;
     }
     return color;
 }
@@ -72,15 +79,16 @@ QColor over(const QColor& color, const QColor& background) {
 QColor withContrast(const QColor& color, const QColor& against, double ratio, const QColor& towards) {
     constexpr int kSteps = 20;
     for (int step = 0; step <= kSteps; ++step) {
-        const QColor mixed = over(QColor::fromRgbF(towards.redF(), towards.greenF(), towards.blueF(),
-                                                   float(step) / kSteps),
-                                  color);
+        const QColor mixed = over(
+            QColor::fromRgbF(towards.redF(), towards.greenF(), towards.blueF(), float(step) / kSteps), color);
         if (contrast(mixed, against) >= ratio)
             return mixed;
     }
     return towards;
 }
 
-QColor readableOn(const RGBAColor& color) { return toQColor(color.readableTextColor()); }
+QColor readableOn(const RGBAColor& color) {
+    return toQColor(color.readableTextColor());
+}
 
 } // namespace huewick::ui

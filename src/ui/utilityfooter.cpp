@@ -43,8 +43,9 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     QAction* paste = m_menu->addAction(QStringLiteral("Paste Color\tCtrl+V"));
     paste->setObjectName(QStringLiteral("pasteColor"));
     connect(paste, &QAction::triggered, model, [model] { model->paste(ColorPasteboard::clipboardOffer()); });
-    QAction* open = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
-                                      QStringLiteral("Open System Colors"));
+    QAction* open =
+        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
+                          QStringLiteral("Open System Colors"));
     open->setObjectName(QStringLiteral("openSystemColors"));
     // "View as": the colour visions, the current one checked; the model holds the choice. Not an
     // exclusive group: Qt's styles draw an exclusive group's choice as a radio dot, not a check.
@@ -59,7 +60,8 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
         const std::string_view name = displayName(vision);
         QAction* action = viewAs->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())));
         const std::string_view raw = rawValue(vision);
-        action->setObjectName(QStringLiteral("viewAs:") + QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+        action->setObjectName(QStringLiteral("viewAs:") +
+                              QString::fromUtf8(raw.data(), qsizetype(raw.size())));
         action->setCheckable(true);
         // Choosing the current one again keeps it checked.
         connect(action, &QAction::triggered, model, [model, vision, syncChecks] {
@@ -69,13 +71,14 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     }
     syncChecks();
     connect(model, &HuewickModel::colorVisionChanged, viewAs, syncChecks);
-    QAction* exportPalette =
-        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("square.and.arrow.up"), m_menu, QPalette::WindowText),
-                          QStringLiteral("Export Palette\u2026"));
+    QAction* exportPalette = m_menu->addAction(
+        ui::SymbolIcon::icon(QStringLiteral("square.and.arrow.up"), m_menu, QPalette::WindowText),
+        QStringLiteral("Export Palette\u2026"));
     exportPalette->setObjectName(QStringLiteral("exportPalette"));
     m_menu->addSeparator();
-    QAction* quit = m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
-                                      QStringLiteral("Quit Huewick"));
+    QAction* quit =
+        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
+                          QStringLiteral("Quit Huewick"));
     quit->setObjectName(QStringLiteral("quitHuewick"));
     m_menuButton->setMenu(m_menu);
     layout->addWidget(m_menuButton);
@@ -99,6 +102,8 @@ void UtilityFooter::refreshStatus() {
     m_status->setToolTip(Qt::convertFromPlainText(full, Qt::WhiteSpaceNormal));
 }
 
-void UtilityFooter::setTint(const QColor& fill, const QColor& text) { m_save->setTint(fill, text); }
+void UtilityFooter::setTint(const QColor& fill, const QColor& text) {
+    m_save->setTint(fill, text);
+}
 
 } // namespace huewick

@@ -18,7 +18,7 @@ class StatusLine;
 class UtilityFooter : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit UtilityFooter(HuewickModel* model, QWidget* parent = nullptr);
 
     ui::PanelButton* saveButton() const { return m_save; }
@@ -28,7 +28,7 @@ public:
 
     void setTint(const QColor& fill, const QColor& text);
 
-private:
+  private:
     void refreshStatus();
 
     HuewickModel* m_model;

@@ -48,7 +48,8 @@ WorkspacePicker::WorkspacePicker(QWidget* parent) : QWidget(parent) {
         m_buttons.push_back(button);
     }
     m_buttons.front()->setChecked(true);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { emit picked(kAllWorkspaceTabs[std::size_t(id)]); });
+    connect(m_group, &QButtonGroup::idClicked, this,
+            [this](int id) { emit picked(kAllWorkspaceTabs[std::size_t(id)]); });
 }
 
 void WorkspacePicker::setCurrent(WorkspaceTab tab) {

@@ -20,19 +20,19 @@ class PanelButton;
 class WorkspacePicker : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit WorkspacePicker(QWidget* parent = nullptr);
 
     void setCurrent(WorkspaceTab tab);
     const std::vector<ui::PanelButton*>& buttons() const { return m_buttons; }
 
-signals:
+  signals:
     void picked(WorkspaceTab tab);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QButtonGroup* m_group;
     std::vector<ui::PanelButton*> m_buttons;
 };

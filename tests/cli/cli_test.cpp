@@ -5,11 +5,11 @@
 #include "persistence/paletteformats.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -34,7 +34,7 @@ struct CliRun {
 };
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir home;
     QString dataDir() const { return home.path() + "/data"; }
     QString savedFile() const { return dataDir() + "/Huewick/saved-palettes.json"; }
@@ -53,7 +53,8 @@ protected:
         p.setWorkingDirectory(home.path());
         p.start(HUEWICK_CLI, args);
         EXPECT_TRUE(p.waitForFinished(30000));
-        return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+        return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+                p.readAllStandardError().toStdString()};
     }
 
     void writeSaved(const std::vector<huewick::SavedPalette>& palettes) {
@@ -84,7 +85,8 @@ TEST_F(Cli, RefusesWhatIsNotAColor) {
     }
     EXPECT_FALSE(QFile::exists(savedFile()));
     // A line break in the input is shown escaped, so the message stays one line.
-    EXPECT_EQ(run({"palette", "#GG\nGGGG"}).err, std::string("huewick-cli: not a color: '#GG\\nGGGG' ") + kAccepted);
+    EXPECT_EQ(run({"palette", "#GG\nGGGG"}).err,
+              std::string("huewick-cli: not a color: '#GG\\nGGGG' ") + kAccepted);
 }
 
 // Every form of colour text reads, in palette, parse and save alike.
@@ -193,7 +195,8 @@ TEST_F(Cli, SaveListInstallDelete) {
     EXPECT_TRUE(QFile::exists(dataDir() + "/Huewick/palettes/Huewick.gpl"));
 
     const QByteArray file = read(savedFile());
-    const auto decoded = huewick::JsonCodec::decodeSavedPalettes(std::string_view(file.constData(), file.size()));
+    const auto decoded =
+        huewick::JsonCodec::decodeSavedPalettes(std::string_view(file.constData(), file.size()));
     ASSERT_TRUE(decoded.value);
     ASSERT_EQ(decoded.value->size(), 1u);
     const std::string id = decoded.value->front().id.toString();
@@ -222,13 +225,16 @@ TEST_F(Cli, SaveListInstallDelete) {
 // The exit status comes from the command's outcome, never from its text: statuses carry palette
 // names, and a name may read like a failure.
 TEST_F(Cli, PaletteNamesThatReadLikeFailuresStillSucceed) {
-    const char* names[] = {"Build failed: red", "Save failed: ", "could not", "Saved palettes could not be loaded",
-                           "Saved, but install failed: x"};
+    const char* names[] = {"Build failed: red", "Save failed: ", "could not",
+                           "Saved palettes could not be loaded", "Saved, but install failed: x"};
     std::vector<huewick::SavedPalette> palettes;
     for (const char* name : names) {
         const auto id = huewick::Uuid::fromString("00000000-0000-4000-8000-00000000000" +
                                                   std::to_string(palettes.size() + 1));
-        palettes.push_back({id.value(), name, huewick::Timestamp{}, *huewick::RGBAColor::fromHex("#6E56CF"),
+        palettes.push_back({id.value(),
+                            name,
+                            huewick::Timestamp{},
+                            *huewick::RGBAColor::fromHex("#6E56CF"),
                             {{"primary", "Primary", *huewick::RGBAColor::fromHex("#6E56CF"), std::nullopt}}});
     }
     writeSaved(palettes);
@@ -257,7 +263,10 @@ TEST_F(Cli, EchoedArgumentsAreEscapedAndCut) {
         {"\u009b31m\u0085\u0080\u009f", "\\u009B31m\\u0085\\u0080\\u009F"},
         {"abc\u202Edef\u202A\u202B\u202C\u202D", "abc\\u202Edef\\u202A\\u202B\\u202C\\u202D"},
         {"\u2066x\u2067\u2068\u2069", "\\u2066x\\u2067\\u2068\\u2069"},
-        {"\x9b" "31m", "\uFFFD" "31m"}, // a lone C1 byte, which 8-bit terminals read as CSI
+        {"\x9b"
+         "31m",
+         "\uFFFD"
+         "31m"}, // a lone C1 byte, which 8-bit terminals read as CSI
         {"\u00e9\u2028\U0001F600", "\u00e9\u2028\U0001F600"}, // printable characters stay as they are
         {longInput, longInput.substr(0, 200) + "\u2026"},
         {std::string(199, '#') + "\u00e9", std::string(199, '#') + "\u00e9"}, // 200 characters: whole
@@ -279,7 +288,10 @@ TEST_F(Cli, PaletteNamesAreEscapedInStatusesAndListings) {
     const std::string name = "Esc\x1b]0;owned\x07 \u009b2J \u202Egpj." + std::string(300, 'n');
     const std::string shown = "Esc\\x1B]0;owned\\x07 \\u009B2J \\u202Egpj." + std::string(300, 'n');
     const auto id = huewick::Uuid::fromString("00000000-0000-4000-8000-000000000001").value();
-    writeSaved({{id, name, huewick::Timestamp{}, *huewick::RGBAColor::fromHex("#6E56CF"),
+    writeSaved({{id,
+                 name,
+                 huewick::Timestamp{},
+                 *huewick::RGBAColor::fromHex("#6E56CF"),
                  {{"primary", "Primary", *huewick::RGBAColor::fromHex("#6E56CF"), std::nullopt}}}});
     CliRun r = run({"list"});
     EXPECT_EQ(r.out.substr(0, 38 + shown.size() + 2), id.toString() + "  " + shown + "  ");
@@ -310,7 +322,8 @@ TEST_F(Cli, GarbageFileIsReportedThenKeptAsideBySave) {
     f.close();
     CliRun r = run({"list"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " + savedFile().toStdString() +
+    EXPECT_EQ(r.err, "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " +
+                         savedFile().toStdString() +
                          " cannot be read: not valid JSON: invalid value at byte 0\n");
     EXPECT_EQ(read(savedFile()), QByteArray("definitely not json"));
     r = run({"save"});
@@ -328,11 +341,11 @@ TEST_F(Cli, UnreadableFileSaysWhyOnASecondLine) {
         const char* date; // in place of the fixture's createdAt
         std::string why;  // after "cannot be read: "
     } cases[] = {
-        {"9999-12-31T23:59:59-23:59",
-         "saved palette [0].createdAt: \"9999-12-31T23:59:59-23:59\" falls outside the years 0000 to 9999 in UTC"},
+        {"9999-12-31T23:59:59-23:59", "saved palette [0].createdAt: \"9999-12-31T23:59:59-23:59\" falls "
+                                      "outside the years 0000 to 9999 in UTC"},
         // What the file holds reaches the terminal escaped.
-        {"2025-01-15T09:30:00Z\\u001b[2J",
-         "saved palette [0].createdAt: \"2025-01-15T09:30:00Z\\x1B[2J\" is not an ISO 8601 date such as 2025-01-15T09:30:00Z"},
+        {"2025-01-15T09:30:00Z\\u001b[2J", "saved palette [0].createdAt: \"2025-01-15T09:30:00Z\\x1B[2J\" is "
+                                           "not an ISO 8601 date such as 2025-01-15T09:30:00Z"},
     };
     QDir().mkpath(dataDir() + "/Huewick");
     QFile source(HUEWICK_TEST_DATA "/persistence/one-palette.json");
@@ -343,8 +356,9 @@ TEST_F(Cli, UnreadableFileSaysWhyOnASecondLine) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray(fixture).replace("2025-01-15T09:30:00Z", c.date));
         f.close();
-        const std::string expected = "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " +
-                                     savedFile().toStdString() + " cannot be read: " + c.why + "\n";
+        const std::string expected =
+            "Saved palettes could not be loaded\nhuewick-cli: The saved palettes in " +
+            savedFile().toStdString() + " cannot be read: " + c.why + "\n";
         for (const QStringList& args : {QStringList{"list"}, QStringList{"list", "--format", "json"},
                                         QStringList{"install", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"},
                                         QStringList{"delete", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"}}) {
@@ -363,7 +377,8 @@ TEST_F(Cli, SaveIntoAFolderThatCannotBeCreatedFails) {
     const CliRun r = run({"save"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Save failed: Could not create folder " + dataDir().toStdString() + "/Huewick: Not a directory\n");
+    EXPECT_EQ(r.err, "Save failed: Could not create folder " + dataDir().toStdString() +
+                         "/Huewick: Not a directory\n");
 }
 
 TEST_F(Cli, SaveIntoAReadOnlyFolderFailsAndChangesNothing) {
@@ -403,13 +418,11 @@ TEST_F(Cli, ContrastPrintsRatioLevelsAndLc) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
         char levels[4][5];
         ASSERT_EQ(std::sscanf(c.levels, "%4s %4s %4s %4s", levels[0], levels[1], levels[2], levels[3]), 4);
-        const std::string expected = std::string(c.fg) + " on " + c.bg + "\n" +
-                                     "WCAG 2 ratio      " + c.ratio + ":1\n" +
-                                     "  AA  normal text " + levels[0] + " (4.5:1)\n" +
-                                     "  AA  large text  " + levels[1] + " (3:1)\n" +
-                                     "  AAA normal text " + levels[2] + " (7:1)\n" +
-                                     "  AAA large text  " + levels[3] + " (4.5:1)\n" +
-                                     "APCA Lc           " + c.lc + "\n";
+        const std::string expected = std::string(c.fg) + " on " + c.bg + "\n" + "WCAG 2 ratio      " +
+                                     c.ratio + ":1\n" + "  AA  normal text " + levels[0] + " (4.5:1)\n" +
+                                     "  AA  large text  " + levels[1] + " (3:1)\n" + "  AAA normal text " +
+                                     levels[2] + " (7:1)\n" + "  AAA large text  " + levels[3] +
+                                     " (4.5:1)\n" + "APCA Lc           " + c.lc + "\n";
         EXPECT_EQ(r.out, expected);
         EXPECT_EQ(r.err, "");
     }
@@ -443,12 +456,15 @@ TEST_F(Cli, ContrastAndSimulateRefuseBadInput) {
     } cases[] = {
         {{"contrast", "#6E56CF"}, "contrast needs a text color FG and a background BG"},
         {{"contrast", "#6E56CF", "#FFFFFF", "#000000"}, "contrast takes two colors, FG and BG"},
-        {{"contrast", "violett", "#FFFFFF"}, "huewick-cli: FG is not a color: 'violett' (use a hex color such"},
+        {{"contrast", "violett", "#FFFFFF"},
+         "huewick-cli: FG is not a color: 'violett' (use a hex color such"},
         {{"contrast", "#6E56CF", "#FFFG"}, "huewick-cli: BG is not a color: '#FFFG' (use a hex color such"},
         {{"contrast", "#6E56CF", "#FFFFFF", "--format", "css"}, "unknown format 'css' (use text or json)"},
-        {{"palette", "#6E56CF", "--simulate", "colorblind"}, "unknown color vision 'colorblind' in --simulate"},
+        {{"palette", "#6E56CF", "--simulate", "colorblind"},
+         "unknown color vision 'colorblind' in --simulate"},
         {{"palette", "#6E56CF", "--simulate", ":0.5"}, "unknown color vision '' in --simulate"},
-        {{"palette", "#6E56CF", "--simulate", "deutan:1.5"}, "bad severity '1.5' in --simulate (use a number from 0 to 1"},
+        {{"palette", "#6E56CF", "--simulate", "deutan:1.5"},
+         "bad severity '1.5' in --simulate (use a number from 0 to 1"},
         {{"palette", "#6E56CF", "--simulate", "deutan:-0.1"}, "bad severity '-0.1'"},
         {{"palette", "#6E56CF", "--simulate", "deutan:"}, "bad severity ''"},
         {{"palette", "#6E56CF", "--simulate", "deutan:0.5x"}, "bad severity '0.5x'"},
@@ -485,7 +501,8 @@ std::vector<std::array<int, 3>> colorsIn(const std::string& out) {
     std::function<void(const QJsonValue&)> walk = [&](const QJsonValue& v) {
         if (v.isObject() && v.toObject().contains("red")) {
             const QJsonObject o = v.toObject();
-            colors.push_back({int(std::lround(o["red"].toDouble() * 255)), int(std::lround(o["green"].toDouble() * 255)),
+            colors.push_back({int(std::lround(o["red"].toDouble() * 255)),
+                              int(std::lround(o["green"].toDouble() * 255)),
                               int(std::lround(o["blue"].toDouble() * 255))});
         } else if (v.isObject()) {
             for (const QJsonValue& child : v.toObject())
@@ -509,9 +526,11 @@ TEST_F(Cli, PaletteSimulatesItsColorsInEveryFormat) {
         const auto colors = colorsIn(gray.out);
         EXPECT_GE(colors.size(), 10u) << format;
         for (const auto& [r, g, b] : colors)
-            EXPECT_TRUE(std::abs(r - g) <= 1 && std::abs(g - b) <= 1) << format << ' ' << r << ' ' << g << ' ' << b;
+            EXPECT_TRUE(std::abs(r - g) <= 1 && std::abs(g - b) <= 1)
+                << format << ' ' << r << ' ' << g << ' ' << b;
         EXPECT_NE(gray.out, plain.out) << format;
-        EXPECT_EQ(run({"palette", "#6E56CF", "--format", format, "--simulate", "deutan:0"}).out, plain.out) << format;
+        EXPECT_EQ(run({"palette", "#6E56CF", "--format", format, "--simulate", "deutan:0"}).out, plain.out)
+            << format;
     }
     auto withoutNumbers = [](std::string s) {
         std::string out;
@@ -521,7 +540,8 @@ TEST_F(Cli, PaletteSimulatesItsColorsInEveryFormat) {
         return out;
     };
     const std::string plain = run({"palette", "#6E56CF", "--format", "json"}).out;
-    const std::string deutan = run({"palette", "#6E56CF", "--format", "json", "--simulate", "Deuteranopia:0.7"}).out;
+    const std::string deutan =
+        run({"palette", "#6E56CF", "--format", "json", "--simulate", "Deuteranopia:0.7"}).out;
     EXPECT_NE(deutan, plain);
     EXPECT_EQ(withoutNumbers(deutan), withoutNumbers(plain));
     EXPECT_NE(run({"palette", "#6E56CF", "--simulate", "protan"}).out.find("Violet  #"), std::string::npos);
@@ -539,7 +559,8 @@ TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
               "huewick-cli: --format ase writes a binary file: give it with -o FILE");
 
-    const huewick::GeneratedPalette palette = huewick::PaletteGenerator::generate(*huewick::RGBAColor::fromHex("#6E56CF"));
+    const huewick::GeneratedPalette palette =
+        huewick::PaletteGenerator::generate(*huewick::RGBAColor::fromHex("#6E56CF"));
     const QString ase = home.filePath("Violet.ase");
     const CliRun written = run({"palette", "#6E56CF", "--format", "ase", "-o", ase});
     EXPECT_EQ(written.exitCode, 0) << written.err;
@@ -552,13 +573,16 @@ TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
     EXPECT_EQ(read(css).toStdString(), run({"palette", "#6E56CF", "--format", "css"}).out);
     const QString js = home.filePath("Violet.js");
     EXPECT_EQ(run({"palette", "#6E56CF", "--format", "tailwind", "-o", js}).exitCode, 0);
-    EXPECT_EQ(read(js).toStdString(), "module.exports = " + huewick::PaletteFormats::tailwind(palette).substr(
-                                          0, huewick::PaletteFormats::tailwind(palette).size() - 1) + ";\n");
+    EXPECT_EQ(read(js).toStdString(), "module.exports = " +
+                                          huewick::PaletteFormats::tailwind(palette).substr(
+                                              0, huewick::PaletteFormats::tailwind(palette).size() - 1) +
+                                          ";\n");
 
     const QString nowhere = home.filePath("missing/Violet.ase");
     const CliRun failed = run({"palette", "#6E56CF", "--format", "ase", "-o", nowhere});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_EQ(failed.err, "huewick-cli: Could not write " + nowhere.toStdString() + ": No such file or directory\n");
+    EXPECT_EQ(failed.err,
+              "huewick-cli: Could not write " + nowhere.toStdString() + ": No such file or directory\n");
 }
 
 } // namespace

@@ -43,7 +43,12 @@ std::string unquote(const std::string& json) {
                 c = static_cast<char>(std::stoi(json.substr(i + 1, 4), nullptr, 16));
                 i += 4;
             } else {
-                c = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'f' ? '\f' : e == 'b' ? '\b' : e;
+                c = e == 'n'   ? '\n'
+                    : e == 't' ? '\t'
+                    : e == 'r' ? '\r'
+                    : e == 'f' ? '\f'
+                    : e == 'b' ? '\b'
+                               : e;
             }
         }
         out += c;
@@ -74,7 +79,8 @@ TEST(ColorText, ReadsWhatCuloriReads) {
         const double tolerance = where == "in" ? 2e-6 : 3e-3;
         const double channels[4] = {got->red, got->green, got->blue, got->alpha};
         for (int k = 0; k < 4; ++k)
-            EXPECT_NEAR(channels[k], expected[k], tolerance) << quoted << " channel " << k << ": " << describe(got);
+            EXPECT_NEAR(channels[k], expected[k], tolerance)
+                << quoted << " channel " << k << ": " << describe(got);
     }
 }
 
@@ -88,7 +94,7 @@ struct Expected {
 // Values worked out by hand from CSS Color 4's definitions (comments show the working).
 TEST(ColorText, ValuesWorkedFromTheCssDefinitions) {
     const double lab50 = encode(std::pow(66.0 / 116, 3)); // L 50: Y = ((50 + 16) / 116)^3, a gray
-    const double ok50 = encode(0.125);                   // OKLab L 0.5: each of l, m, s is 0.5^3
+    const double ok50 = encode(0.125);                    // OKLab L 0.5: each of l, m, s is 0.5^3
     const Expected cases[] = {
         // hex, long and short, with the hex reader's trimming
         {"#F00", 1, 0, 0, 1},
@@ -108,8 +114,8 @@ TEST(ColorText, ValuesWorkedFromTheCssDefinitions) {
         {"rgb(25% 51 100%)", 0.25, 0.2, 1, 1}, // the space form may mix numbers and percentages
         {"rgba(0 0 0 / 150%)", 0, 0, 0, 1},
         {"rgb(0 0 0 / -1)", 0, 0, 0, 0},
-        {"rgb(1e400 0 0)", 1, 0, 0, 1},        // too large for a double is the largest one, clamped
-        {"rgb(1-2-3)", 1 / 255.0, 0, 0, 1},    // CSS's tokens: 1, -2, -3
+        {"rgb(1e400 0 0)", 1, 0, 0, 1},     // too large for a double is the largest one, clamped
+        {"rgb(1-2-3)", 1 / 255.0, 0, 0, 1}, // CSS's tokens: 1, -2, -3
         {"rgb(1 2 3", 1 / 255.0, 2 / 255.0, 3 / 255.0, 1}, // the text's end closes the function
         {"rgb(.5e1 +6 5E-1)", 5 / 255.0, 6 / 255.0, 0.5 / 255.0, 1},
         // hsl(): 180° is cyan in every unit; negative saturation is 0; a hue wraps
@@ -157,8 +163,10 @@ TEST(ColorText, ValuesWorkedFromTheCssDefinitions) {
         EXPECT_NEAR(got->alpha, c.alpha, 1e-12) << c.text << " " << describe(got);
     }
     // Lightness at or beyond the ends: the chroma search ends within a millionth of black or white.
-    const char* extremes[][2] = {{"oklch(0 0.3 30)", "#000000"}, {"oklch(1 0.3 30)", "#FFFFFF"},
-                                 {"oklch(120% 0.1 200)", "#FFFFFF"}, {"oklab(-1 0.1 0.1)", "#000000"}};
+    const char* extremes[][2] = {{"oklch(0 0.3 30)", "#000000"},
+                                 {"oklch(1 0.3 30)", "#FFFFFF"},
+                                 {"oklch(120% 0.1 200)", "#FFFFFF"},
+                                 {"oklab(-1 0.1 0.1)", "#000000"}};
     for (const auto& [text, hex] : extremes)
         EXPECT_EQ(ColorText::read(text)->hex(), hex) << text;
     // White in Lab and Display P3: the published matrices carry about seven decimals.
@@ -241,19 +249,21 @@ TEST(ColorText, NotColours) {
     const std::string longFunction = "rgb(" + std::string(1 << 20, '1') + " 2 3)x";
     const std::string withNul("rgb(1\0 2 3)", 11);
     const std::string texts[] = {
-        "", " ", "#", "#12", "#12345", "#1234567", "#123456789", "#GG0000", "0x6E56CF",
-        "rgb(1,2)", "rgb()", "rgb(", "oklch(", "oklch(0.5", "rgb(1 2 3 4)", "rgba(1 2 3 4)",
-        "rgb(1 2 3 /)", "rgb(1 2 3 / 4 5)", "rgb(1 2, 3)", "rgb(1, 2 3)", "rgb(1,2,3/0.5)", "rgb(1,2,3,)",
-        "rgb(none,2,3)", "rgb(10%, 20, 30)", "rgb(1 2 3))", "rgb(1 2 3) red", "rgb (1 2 3)",
-        "rgb(1px 2 3)", "rgb(1 2 3 / 50deg)", "rgb(1. 2 3)", "rgb(--1 2 3)", "rgb(calc(1) 2 3)",
-        "hsl(10 20 30 40 50)", "hsl(120, 100, 50)", "hsl(10 20deg 30%)", "hsl(10foo 20% 30%)",
-        "hsl(1e400turn 20% 30%)", "hwb(1, 2%, 3%)", "lab(1,2,3)", "oklch(0.5, 0.1, 30)", "lch(50 30 40%)",
-        "color(rec2020 1 0 0)", "color(srgb 1 0)", "color(1 0 0)", "color(srgb, 1, 0, 0)",
+        "", " ", "#", "#12", "#12345", "#1234567", "#123456789", "#GG0000", "0x6E56CF", "rgb(1,2)", "rgb()",
+        "rgb(", "oklch(", "oklch(0.5", "rgb(1 2 3 4)", "rgba(1 2 3 4)", "rgb(1 2 3 /)", "rgb(1 2 3 / 4 5)",
+        "rgb(1 2, 3)", "rgb(1, 2 3)", "rgb(1,2,3/0.5)", "rgb(1,2,3,)", "rgb(none,2,3)", "rgb(10%, 20, 30)",
+        "rgb(1 2 3))", "rgb(1 2 3) red", "rgb (1 2 3)", "rgb(1px 2 3)", "rgb(1 2 3 / 50deg)", "rgb(1. 2 3)",
+        "rgb(--1 2 3)", "rgb(calc(1) 2 3)", "hsl(10 20 30 40 50)", "hsl(120, 100, 50)", "hsl(10 20deg 30%)",
+        "hsl(10foo 20% 30%)", "hsl(1e400turn 20% 30%)", "hwb(1, 2%, 3%)", "lab(1,2,3)", "oklch(0.5, 0.1, 30)",
+        "lch(50 30 40%)", "color(rec2020 1 0 0)", "color(srgb 1 0)", "color(1 0 0)", "color(srgb, 1, 0, 0)",
         "bluee", "blu", "nearestred", "red blue", "currentcolor", "none", "inherit", "redd", "-red",
         oneMegabyte, longFunction,
         // control characters and malformed UTF-8
-        withNul, "\x01", "#FF0000\x01", "\x1b[31m#FF0000", "red\x7f", "#FF0000\xc2\x85",
-        "\xed\xa0\x80", "#FFF\xed\xb0\x80", "rgb(1 2 3)\xed\xa0\x80", "\xc0\xa3" "FFF", "#FF00\xff",
+        withNul, "\x01", "#FF0000\x01", "\x1b[31m#FF0000", "red\x7f", "#FF0000\xc2\x85", "\xed\xa0\x80",
+        "#FFF\xed\xb0\x80", "rgb(1 2 3)\xed\xa0\x80",
+        "\xc0\xa3"
+        "FFF",
+        "#FF00\xff",
         // letters and digits that only look like these forms
         "\xef\xbd\x92\xef\xbd\x87\xef\xbd\x82(1 2 3)", // fullwidth "rgb"
         "#\xef\xbc\xa6\xef\xbc\xa6\xef\xbc\xa6",       // fullwidth "FFF"

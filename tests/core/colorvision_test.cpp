@@ -14,7 +14,9 @@ using huewick::simulateColorVision;
 
 namespace {
 
-RGBAColor hex(const std::string& text) { return *RGBAColor::fromHex(text); }
+RGBAColor hex(const std::string& text) {
+    return *RGBAColor::fromHex(text);
+}
 
 // tests/data/vision/machado2009-culori.txt: outputs of culori's Machado 2009 filters and its
 // linear-light greyscale filter, written by make-fixtures.mjs beside it.
@@ -58,7 +60,8 @@ TEST(ColorVision, GrayStaysGray) {
 // Severity 0, a negative or NaN severity and normal vision hand the colour back bit for bit, even
 // one read from a hand-edited file with channels outside 0...1.
 TEST(ColorVision, NoSimulationIsTheIdentity) {
-    const RGBAColor colors[] = {hex("#6E56CF"), hex("#FF000080"), RGBAColor::fromStoredChannels(1.5, -0.2, 0.3, 0.7)};
+    const RGBAColor colors[] = {hex("#6E56CF"), hex("#FF000080"),
+                                RGBAColor::fromStoredChannels(1.5, -0.2, 0.3, 0.7)};
     for (const RGBAColor& c : colors) {
         for (ColorVision vision : huewick::allColorVisions()) {
             for (double severity : {0.0, -0.5, static_cast<double>(NAN)})
@@ -84,11 +87,16 @@ TEST(ColorVision, Names) {
     const struct {
         const char* word;
         std::optional<ColorVision> vision;
-    } cases[] = {{"protanopia", ColorVision::protanopia}, {"Deuteranopia", ColorVision::deuteranopia},
-                 {"TRITAN", ColorVision::tritanopia},     {"achromat", ColorVision::achromatopsia},
-                 {"achromatopsia", ColorVision::achromatopsia}, {"normal", ColorVision::normal},
-                 {"", std::nullopt},                      {"protanopia ", std::nullopt},
-                 {"red-green", std::nullopt},             {"deut", std::nullopt}};
+    } cases[] = {{"protanopia", ColorVision::protanopia},
+                 {"Deuteranopia", ColorVision::deuteranopia},
+                 {"TRITAN", ColorVision::tritanopia},
+                 {"achromat", ColorVision::achromatopsia},
+                 {"achromatopsia", ColorVision::achromatopsia},
+                 {"normal", ColorVision::normal},
+                 {"", std::nullopt},
+                 {"protanopia ", std::nullopt},
+                 {"red-green", std::nullopt},
+                 {"deut", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(huewick::colorVisionFromName(c.word), c.vision) << c.word;
     for (ColorVision vision : huewick::allColorVisions())

@@ -1,5 +1,5 @@
-#include "color/cssformat.h"
 #include "color/colortext.h"
+#include "color/cssformat.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,9 @@ struct Read {
     bool grayHue = false; // the hue was `none`
 };
 
-int alphaByte(const char* slash) { return slash ? static_cast<int>(std::lround(std::atof(slash + 1) * 255)) : 255; }
+int alphaByte(const char* slash) {
+    return slash ? static_cast<int>(std::lround(std::atof(slash + 1) * 255)) : 255;
+}
 
 // "oklch(54.17% 0.17903 288.03 / 0.5)"
 Read readOklch(const std::string& text) {
@@ -166,7 +168,8 @@ TEST(CssFormat, Table) {
         {"#000000", "#000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "oklch(0% 0 none)"},
         // 50% would be 127.5, on the edge between two bytes: one decimal more.
         {"#808080", "#808080", "rgb(128 128 128)", "hsl(0 0% 50.2%)", "oklch(59.99% 0 none)"},
-        {"#FF00FF00", "#FF00FF00", "rgb(255 0 255 / 0)", "hsl(300 100% 50% / 0)", "oklch(70.17% 0.32249 328.36 / 0)"},
+        {"#FF00FF00", "#FF00FF00", "rgb(255 0 255 / 0)", "hsl(300 100% 50% / 0)",
+         "oklch(70.17% 0.32249 328.36 / 0)"},
     };
     for (const Case& c : cases) {
         const RGBAColor color = *RGBAColor::fromHex(c.input);

@@ -25,7 +25,9 @@ ThemePalette theme(std::initializer_list<std::pair<const char*, RGBAColor>> fill
     return t;
 }
 
-RGBAColor gray(double lightness) { return OKLCH(lightness, 0, 0).toSRGB(1); }
+RGBAColor gray(double lightness) {
+    return OKLCH(lightness, 0, 0).toSRGB(1);
+}
 
 const Warnings::Warning* find(const std::vector<Warnings::Warning>& warnings, ColorVision vision) {
     for (const auto& w : warnings)
@@ -85,17 +87,21 @@ TEST(LookAlikeWarnings, GroupsAndTheirText) {
     const auto warnings = Warnings::forTheme(chained);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings[0].vision, ColorVision::normal);
-    EXPECT_EQ(warnings[0].text, "Primary, Secondary and Accent; Success and Error look alike with normal vision");
+    EXPECT_EQ(warnings[0].text,
+              "Primary, Secondary and Accent; Success and Error look alike with normal vision");
     EXPECT_TRUE(Warnings::forTheme(theme({})).empty());
     EXPECT_TRUE(Warnings::forTheme(theme({{"primary", gray(0.5)}})).empty());
 }
 
 // The threshold splits at the distance: just under it is alike, just over it is not.
 TEST(LookAlikeWarnings, Threshold) {
-    for (const auto& [step, alike] : {std::pair{Warnings::kThreshold * 0.9, true}, {Warnings::kThreshold * 1.1, false}}) {
+    for (const auto& [step, alike] :
+         {std::pair{Warnings::kThreshold * 0.9, true}, {Warnings::kThreshold * 1.1, false}}) {
         const RGBAColor a = gray(0.5), b = gray(0.5 + step);
         ASSERT_NEAR(huewick::oklabDistance(a, b), step, 0.002);
-        EXPECT_EQ(find(Warnings::forTheme(theme({{"primary", a}, {"error", b}})), ColorVision::normal) != nullptr, alike);
+        EXPECT_EQ(find(Warnings::forTheme(theme({{"primary", a}, {"error", b}})), ColorVision::normal) !=
+                      nullptr,
+                  alike);
     }
 }
 

@@ -9,7 +9,9 @@ using huewick::RGBAColor;
 
 namespace {
 
-RGBAColor hex(const char* text) { return *RGBAColor::fromHex(text); }
+RGBAColor hex(const char* text) {
+    return *RGBAColor::fromHex(text);
+}
 
 TEST(OKLCH, ConstructionNormalises) {
     struct {

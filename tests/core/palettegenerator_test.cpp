@@ -1,6 +1,6 @@
 #include "color/oklch.h"
-#include "palette/palettegenerator.h"
 #include "fixturerows.h"
+#include "palette/palettegenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@ using namespace huewick;
 
 namespace {
 
-RGBAColor hex(const char* text) { return *RGBAColor::fromHex(text); }
+RGBAColor hex(const char* text) {
+    return *RGBAColor::fromHex(text);
+}
 
 struct Expected {
     const char* id;
@@ -37,7 +39,7 @@ void expectColors(const std::vector<NamedColor>& actual, const std::vector<Expec
 }
 
 class DefaultSource : public ::testing::Test {
-protected:
+  protected:
     GeneratedPalette palette = PaletteGenerator::generate(hex("#6E56CF"));
 };
 
@@ -88,13 +90,17 @@ TEST_F(DefaultSource, MonochromaticAndTonal) {
     EXPECT_EQ(palette.tonal.id, "tonal");
     EXPECT_EQ(palette.tonal.title, "Tonal scale");
     EXPECT_EQ(palette.tonal.subtitle, "Interface-ready steps from 50 through 950");
-    expectColors(palette.tonal.colors,
-                 {{"tone.50", "50", "#F4F4FF", "Tone 50"},     {"tone.100", "100", "#E3E1FE", "Tone 100"},
-                  {"tone.200", "200", "#CBC7F9", "Tone 200"},  {"tone.300", "300", "#B1AAF1", "Tone 300"},
-                  {"tone.400", "400", "#9588E9", "Tone 400"},  {"tone.500", "500", "#7B65DF", "Tone 500"},
-                  {"tone.600", "600", "#634ABF", "Tone 600"},  {"tone.700", "700", "#4A3399", "Tone 700"},
-                  {"tone.800", "800", "#311D6C", "Tone 800"},  {"tone.900", "900", "#1B0B45", "Tone 900"},
-                  {"tone.950", "950", "#0C0228", "Tone 950"}});
+    expectColors(palette.tonal.colors, {{"tone.50", "50", "#F4F4FF", "Tone 50"},
+                                        {"tone.100", "100", "#E3E1FE", "Tone 100"},
+                                        {"tone.200", "200", "#CBC7F9", "Tone 200"},
+                                        {"tone.300", "300", "#B1AAF1", "Tone 300"},
+                                        {"tone.400", "400", "#9588E9", "Tone 400"},
+                                        {"tone.500", "500", "#7B65DF", "Tone 500"},
+                                        {"tone.600", "600", "#634ABF", "Tone 600"},
+                                        {"tone.700", "700", "#4A3399", "Tone 700"},
+                                        {"tone.800", "800", "#311D6C", "Tone 800"},
+                                        {"tone.900", "900", "#1B0B45", "Tone 900"},
+                                        {"tone.950", "950", "#0C0228", "Tone 950"}});
 }
 
 TEST_F(DefaultSource, Themes) {

@@ -24,9 +24,12 @@ GeneratedPalette fixture() {
     GeneratedPalette p;
     p.source = red;
     p.sourceName = "Red";
-    p.harmonySections = {PaletteSection{"h", "H", "", {named("h.0", "Base", red, "Source"),
-                                                       named("h.1", "Base", redBelowResolution, "other"),
-                                                       named("h.2", "Other", red)}}};
+    p.harmonySections = {
+        PaletteSection{"h",
+                       "H",
+                       "",
+                       {named("h.0", "Base", red, "Source"),
+                        named("h.1", "Base", redBelowResolution, "other"), named("h.2", "Other", red)}}};
     p.monochromatic = PaletteSection{"m", "M", "", {named("m.0", "Base", blue)}};
     p.tonal = PaletteSection{"t", "T", "", {named("t.0", "50", blue)}};
     p.lightTheme = ThemePalette{Appearance::light, {named("a", "Same", blue), named("b", "Same", blue)}};
@@ -60,8 +63,9 @@ TEST(ExportColors, WithoutHarmoniesAndForTheDefaultPalette) {
 }
 
 TEST(ThemePalette, ColorNamedMatchesNamesExactly) {
-    ThemePalette t{Appearance::dark, {named("x", "Background", RGBAColor(0.1, 0.1, 0.1)),
-                                      named("background", "Background", RGBAColor(0.2, 0.2, 0.2))}};
+    ThemePalette t{Appearance::dark,
+                   {named("x", "Background", RGBAColor(0.1, 0.1, 0.1)),
+                    named("background", "Background", RGBAColor(0.2, 0.2, 0.2))}};
     EXPECT_EQ(t.color("Background"), RGBAColor(0.1, 0.1, 0.1));
     EXPECT_FALSE(t.color("background"));
     EXPECT_FALSE(ThemePalette{}.color("Background"));
@@ -99,15 +103,17 @@ TEST(Records, EqualityAndHashCoverEveryField) {
                                               {"detail", [](NamedColor& c) { c.detail = "other"; }}});
 
     const PaletteSection section{"s", "S", "sub", {color}};
-    expectEachFieldCounts<PaletteSection>(section, {{"id", [](PaletteSection& s) { s.id = "t"; }},
-                                                    {"title", [](PaletteSection& s) { s.title = "T"; }},
-                                                    {"subtitle", [](PaletteSection& s) { s.subtitle = ""; }},
-                                                    {"colors", [](PaletteSection& s) { s.colors[0].name = "B"; }},
-                                                    {"colors added", [&](PaletteSection& s) { s.colors.push_back(color); }}});
+    expectEachFieldCounts<PaletteSection>(
+        section, {{"id", [](PaletteSection& s) { s.id = "t"; }},
+                  {"title", [](PaletteSection& s) { s.title = "T"; }},
+                  {"subtitle", [](PaletteSection& s) { s.subtitle = ""; }},
+                  {"colors", [](PaletteSection& s) { s.colors[0].name = "B"; }},
+                  {"colors added", [&](PaletteSection& s) { s.colors.push_back(color); }}});
 
     const ThemePalette theme{Appearance::light, {color}};
-    expectEachFieldCounts<ThemePalette>(theme, {{"appearance", [](ThemePalette& t) { t.appearance = Appearance::dark; }},
-                                                {"colors", [](ThemePalette& t) { t.colors.clear(); }}});
+    expectEachFieldCounts<ThemePalette>(
+        theme, {{"appearance", [](ThemePalette& t) { t.appearance = Appearance::dark; }},
+                {"colors", [](ThemePalette& t) { t.colors.clear(); }}});
 
     const GeneratedPalette generated = fixture();
     expectEachFieldCounts<GeneratedPalette>(
@@ -119,13 +125,14 @@ TEST(Records, EqualityAndHashCoverEveryField) {
                     {"lightTheme", [](GeneratedPalette& p) { p.lightTheme.colors.pop_back(); }},
                     {"darkTheme", [](GeneratedPalette& p) { p.darkTheme.appearance = Appearance::light; }}});
 
-    const SavedPalette saved{*Uuid::fromString("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"), "Violet", Timestamp{},
-                             blue, {color}};
-    expectEachFieldCounts<SavedPalette>(saved, {{"id", [](SavedPalette& p) { p.id.bytes[15] ^= 1; }},
-                                                {"name", [](SavedPalette& p) { p.name = "Blue"; }},
-                                                {"createdAt", [](SavedPalette& p) { p.createdAt += std::chrono::microseconds(1); }},
-                                                {"source", [](SavedPalette& p) { p.source.alpha = 1; }},
-                                                {"colors", [](SavedPalette& p) { p.colors.clear(); }}});
+    const SavedPalette saved{
+        *Uuid::fromString("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19"), "Violet", Timestamp{}, blue, {color}};
+    expectEachFieldCounts<SavedPalette>(
+        saved, {{"id", [](SavedPalette& p) { p.id.bytes[15] ^= 1; }},
+                {"name", [](SavedPalette& p) { p.name = "Blue"; }},
+                {"createdAt", [](SavedPalette& p) { p.createdAt += std::chrono::microseconds(1); }},
+                {"source", [](SavedPalette& p) { p.source.alpha = 1; }},
+                {"colors", [](SavedPalette& p) { p.colors.clear(); }}});
 }
 
 TEST(RawValues, TabsAndAppearances) {

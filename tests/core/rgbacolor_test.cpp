@@ -31,8 +31,10 @@ TEST_P(HexParsing, AcceptsOnlySixOrEightHexDigitsAfterTrimming) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HexParsing,
     ::testing::Values(ParseCase{"#6E56CF", true, "#6E56CF", 1}, ParseCase{"6e56cf", true, "#6E56CF", 1},
-                      ParseCase{"##6E56CF##", true, "#6E56CF", 1}, ParseCase{"   #6E56CF\n", true, "#6E56CF", 1},
-                      ParseCase{"\"6E56CF\"", true, "#6E56CF", 1}, ParseCase{"+-6E56CF-+", true, "#6E56CF", 1},
+                      ParseCase{"##6E56CF##", true, "#6E56CF", 1},
+                      ParseCase{"   #6E56CF\n", true, "#6E56CF", 1},
+                      ParseCase{"\"6E56CF\"", true, "#6E56CF", 1},
+                      ParseCase{"+-6E56CF-+", true, "#6E56CF", 1},
                       ParseCase{"#6E56CF80", true, "#6E56CF", 128 / 255.0},
                       // Unicode punctuation, symbols and spaces at the ends are trimmed too.
                       ParseCase{"\u00A0#6E56CF\u3000", true, "#6E56CF", 1},
@@ -47,7 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"0x6E56CF", false, "", 0}, ParseCase{"", false, "", 0},
                       ParseCase{"#", false, "", 0}, ParseCase{"#6E56CF8000", false, "", 0},
                       ParseCase{"\xFF\xFE", false, "", 0}, ParseCase{"\xC3(6E56CF", true, "#6E56CF", 1},
-                      ParseCase{"\xC3" "6E56CF", true, "#6E56CF", 1}),
+                      ParseCase{"\xC3"
+                                "6E56CF",
+                                true, "#6E56CF", 1}),
     [](const auto& info) { return huewick::test::inputName(info.param.input); });
 
 TEST(RGBAColor, DefaultSourceChannelsAndLuminance) {
@@ -71,7 +75,7 @@ TEST(RGBAColor, HexRoundsHalvesAwayFromZero) {
     struct {
         double channel;
         const char* hex;
-    } cases[] = {{0.5, "#808080"}, {0, "#000000"}, {1, "#FFFFFF"}, {127.5 / 255, "#808080"},
+    } cases[] = {{0.5, "#808080"},          {0, "#000000"},        {1, "#FFFFFF"}, {127.5 / 255, "#808080"},
                  {127.49 / 255, "#7F7F7F"}, {1 / 510.0, "#010101"}};
     for (auto& c : cases)
         EXPECT_EQ(RGBAColor(c.channel, c.channel, c.channel).hex(), c.hex) << c.channel;

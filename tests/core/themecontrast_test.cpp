@@ -24,11 +24,14 @@ TEST(ThemeContrast, DefaultThemes) {
         const char* label;
         const char* spoken;
     } cases[] = {
-        {light[0], "text", "17.5:1 \u00B7 Lc 101", "Text on Background: contrast ratio 17.5 to 1, APCA lightness contrast 101"},
+        {light[0], "text", "17.5:1 \u00B7 Lc 101",
+         "Text on Background: contrast ratio 17.5 to 1, APCA lightness contrast 101"},
         {light[1], "on-primary", "5.2:1 \u00B7 Lc \u221279",
          "On primary on Primary: contrast ratio 5.2 to 1, APCA lightness contrast minus 79"},
-        {dark[0], "text", "17.6:1 \u00B7 Lc \u221297", "Text on Background: contrast ratio 17.6 to 1, APCA lightness contrast minus 97"},
-        {dark[1], "on-primary", "7.1:1 \u00B7 Lc 50", "On primary on Primary: contrast ratio 7.1 to 1, APCA lightness contrast 50"},
+        {dark[0], "text", "17.6:1 \u00B7 Lc \u221297",
+         "Text on Background: contrast ratio 17.6 to 1, APCA lightness contrast minus 97"},
+        {dark[1], "on-primary", "7.1:1 \u00B7 Lc 50",
+         "On primary on Primary: contrast ratio 7.1 to 1, APCA lightness contrast 50"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.figure.roleId, c.id);

@@ -65,7 +65,7 @@ void spin(int ms) {
 }
 
 class Model : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.path() + "/Huewick/saved-palettes.json"; }
     std::shared_ptr<FakePasteboard> pasteboard = std::make_shared<FakePasteboard>();
@@ -75,7 +75,8 @@ protected:
 
     std::unique_ptr<HuewickModel> make(const char* hex = "#6E56CF",
                                        int lockTimeoutMs = PalettePersistence::kDefaultLockTimeoutMs) {
-        HuewickModel::Services services{PalettePersistence(path(), lockTimeoutMs), installer, pasteboard, sampler};
+        HuewickModel::Services services{PalettePersistence(path(), lockTimeoutMs), installer, pasteboard,
+                                        sampler};
         services.runLater = [later = later](std::chrono::milliseconds delay, std::function<void()> task) {
             later->pending.push_back({delay, std::move(task)});
         };
@@ -112,7 +113,8 @@ TEST_F(Model, UnreadableFileAtStartSaysSoAndTheNextSaveKeepsItAside) {
     writeFile("garbage");
     auto m = make();
     EXPECT_EQ(m->status(), "Saved palettes could not be loaded");
-    EXPECT_EQ(m->statusDetail(), "The saved palettes in " + path() + " cannot be read: not valid JSON: invalid value at byte 0");
+    EXPECT_EQ(m->statusDetail(),
+              "The saved palettes in " + path() + " cannot be read: not valid JSON: invalid value at byte 0");
     EXPECT_EQ(m->statusDetail(), m->loadError());
     EXPECT_TRUE(m->savedPalettes().empty());
     m->saveAndInstallCurrent();
@@ -147,7 +149,8 @@ TEST_F(Model, FailedSaveRollsBackAndInstallsNothing) {
     int changes = 0;
     QObject::connect(m.get(), &HuewickModel::savedPalettesChanged, [&] { ++changes; });
     m->saveAndInstallCurrent();
-    EXPECT_EQ(m->status(), "Save failed: Could not create folder " + dir.path() + "/Huewick: Not a directory");
+    EXPECT_EQ(m->status(),
+              "Save failed: Could not create folder " + dir.path() + "/Huewick: Not a directory");
     EXPECT_TRUE(m->savedPalettes().empty());
     EXPECT_TRUE(installer->installs.empty());
     EXPECT_EQ(changes, 0);
@@ -244,10 +247,10 @@ TEST_F(Model, TwoModelsSavingAlternatelyKeepEveryPalette) {
 // While another program holds the saved file's lock, the panel's saves and deletes return at once,
 // say they wait, and are retried later (the tests run each retry by hand).
 class ModelBesideAnotherSaver : public Model {
-protected:
+  protected:
     SaveLock other{SaveLock::pathFor(path())};
-    const QString waiting = "Waiting for another Huewick (process " + QString::number(QCoreApplication::applicationPid()) +
-                            ") to finish saving\u2026";
+    const QString waiting = "Waiting for another Huewick (process " +
+                            QString::number(QCoreApplication::applicationPid()) + ") to finish saving\u2026";
 
     void holdTheLock() { ASSERT_EQ(other.tryTake().state, SaveLock::State::taken); }
 
@@ -292,8 +295,9 @@ TEST_F(ModelBesideAnotherSaver, AWaitThatReachesTheTimeoutFailsWithWhoIsStillSav
     ASSERT_TRUE(m->saveAndInstallCurrent().succeeded);
     const auto before = m->savedPalettes();
     holdTheLock();
-    const QString stillSaving = "Another program (process " + QString::number(QCoreApplication::applicationPid()) +
-                                ") is still saving " + path() + "; try again";
+    const QString stillSaving = "Another program (process " +
+                                QString::number(QCoreApplication::applicationPid()) + ") is still saving " +
+                                path() + "; try again";
     struct Case {
         const char* what;
         std::function<CommandOutcome()> command;
@@ -318,8 +322,10 @@ TEST_F(ModelBesideAnotherSaver, AWaitThatReachesTheTimeoutFailsWithWhoIsStillSav
 TEST_F(Model, ApplyIsAnimatedAndOtherChangesAreNot) {
     auto m = make();
     std::vector<bool> animated;
-    QObject::connect(m.get(), &HuewickModel::generatedChanged, [&] { animated.push_back(m->isAnimatingChange()); });
-    QObject::connect(m.get(), &HuewickModel::selectedTabChanged, [&] { animated.push_back(m->isAnimatingChange()); });
+    QObject::connect(m.get(), &HuewickModel::generatedChanged,
+                     [&] { animated.push_back(m->isAnimatingChange()); });
+    QObject::connect(m.get(), &HuewickModel::selectedTabChanged,
+                     [&] { animated.push_back(m->isAnimatingChange()); });
     m->setSelectedTab(WorkspaceTab::themes);
     m->apply(*RGBAColor::fromHex("#FF0000"));
     EXPECT_EQ(animated, (std::vector<bool>{false, true, true}));
@@ -369,9 +375,9 @@ TEST_F(Model, AClearingAfterTheModelIsGoneDoesNothing) {
 
 // Without a task runner of its own the model clears the mark with a timer of the event loop.
 TEST_F(Model, TheEventLoopsTimerClearsTheMark) {
-    auto m = std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
-                                            HuewickModel::Services{PalettePersistence(path()), installer, pasteboard,
-                                                                   sampler});
+    auto m = std::make_unique<HuewickModel>(
+        *RGBAColor::fromHex("#6E56CF"),
+        HuewickModel::Services{PalettePersistence(path()), installer, pasteboard, sampler});
     m->copy(m->generated().tonal.colors[0]);
     EXPECT_TRUE(m->lastCopiedID());
     while (m->lastCopiedID()) // bounded by the test runner's timeout, not by a margin
@@ -393,8 +399,12 @@ TEST_F(Model, SamplingOutcomes) {
         const char* sourceName;
     } cases[] = {
         {{SampleOutcome::cancelled, std::nullopt}, "Sampling cancelled", "Violet"},
-        {{SampleOutcome::unavailable, std::nullopt}, "Screen sampling is not available on this desktop", "Violet"},
-        {{SampleOutcome::picked, *RGBAColor::fromHex("#FF0000")}, "Sampled Vivid Coral \u00B7 #FF0000", "Vivid Coral"},
+        {{SampleOutcome::unavailable, std::nullopt},
+         "Screen sampling is not available on this desktop",
+         "Violet"},
+        {{SampleOutcome::picked, *RGBAColor::fromHex("#FF0000")},
+         "Sampled Vivid Coral \u00B7 #FF0000",
+         "Vivid Coral"},
         {{SampleOutcome::picked, *RGBAColor::fromHex("#6E56CF")}, "Sampled Violet \u00B7 #6E56CF", "Violet"},
     };
     for (auto& c : cases) {
@@ -415,8 +425,8 @@ TEST_F(Model, SamplingOutcomes) {
         EXPECT_FALSE(m->isSampling());
         EXPECT_EQ(m->status(), c.status);
         EXPECT_EQ(m->generated().sourceName, c.sourceName);
-        EXPECT_EQ(m->selectedTab(), c.result.outcome == SampleOutcome::picked ? WorkspaceTab::studio
-                                                                                 : WorkspaceTab::saved);
+        EXPECT_EQ(m->selectedTab(),
+                  c.result.outcome == SampleOutcome::picked ? WorkspaceTab::studio : WorkspaceTab::saved);
     }
 }
 
@@ -447,8 +457,8 @@ TEST_F(Model, SamplingToTheClipboardCopiesOnlyAPickedColor) {
         m->beginSamplingToClipboard();
         spin(20);
         ASSERT_EQ(sampler->pending.size(), 1u);
-        sampler->pending[0]({outcome, outcome == SampleOutcome::picked ? std::optional(RGBAColor(1, 0, 0))
-                                                                        : std::nullopt});
+        sampler->pending[0](
+            {outcome, outcome == SampleOutcome::picked ? std::optional(RGBAColor(1, 0, 0)) : std::nullopt});
         if (outcome == SampleOutcome::picked) {
             EXPECT_EQ(pasteboard->texts, std::vector<std::string>{"#FF0000"});
             EXPECT_EQ(m->status(), "Sampled Vivid Coral \u00B7 #FF0000");
@@ -467,9 +477,9 @@ TEST_F(Model, SamplingToTheClipboardCopiesOnlyAPickedColor) {
 }
 
 TEST_F(Model, NoSamplerMeansUnavailable) {
-    auto m = std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
-                                            HuewickModel::Services{PalettePersistence(path()), installer, nullptr,
-                                                                   nullptr});
+    auto m = std::make_unique<HuewickModel>(
+        *RGBAColor::fromHex("#6E56CF"),
+        HuewickModel::Services{PalettePersistence(path()), installer, nullptr, nullptr});
     m->beginSampling();
     spin(30);
     EXPECT_FALSE(m->isSampling());
@@ -487,9 +497,9 @@ TEST_F(Model, AnAnswerAfterTheModelIsGoneIsIgnored) {
 TEST_F(Model, ALaterLoadReadsTheFileOnceAndCommandsReadItFirst) {
     make()->saveAndInstallCurrent(); // one palette on disk
     auto later = [&] {
-        return std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"),
-                                              HuewickModel::Services{PalettePersistence(path()), installer,
-                                                                     pasteboard, sampler, /*loadLater=*/true});
+        return std::make_unique<HuewickModel>(
+            *RGBAColor::fromHex("#6E56CF"), HuewickModel::Services{PalettePersistence(path()), installer,
+                                                                   pasteboard, sampler, /*loadLater=*/true});
     };
     auto m = later();
     EXPECT_TRUE(m->savedPalettes().empty());
@@ -592,7 +602,7 @@ namespace {
 
 // The recent colours: which sources count, in what order, how many, and what the model refuses.
 class Recent : public Model {
-protected:
+  protected:
     QString recentPath() const { return dir.path() + "/state/Huewick/recent-colors.json"; }
     std::unique_ptr<HuewickModel> makeWithRecent() {
         HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
@@ -681,7 +691,8 @@ TEST_F(Model, ExportWritesTheChosenFileInTheChosenFormat) {
         EXPECT_TRUE(outcome.succeeded);
         EXPECT_EQ(m->status(), QStringLiteral("Exported ") + name);
         std::string error;
-        EXPECT_EQ(contentsOf(file), QByteArray::fromStdString(*PaletteFormats::file(m->generated(), f.format, error)));
+        EXPECT_EQ(contentsOf(file),
+                  QByteArray::fromStdString(*PaletteFormats::file(m->generated(), f.format, error)));
     }
 }
 
@@ -722,8 +733,10 @@ TEST_F(Model, FailedExportSaysWhyAndLeavesNoFile) {
     const QString folder = dir.filePath("Violet.css");
     ASSERT_TRUE(QDir().mkpath(folder + "/inside"));
     EXPECT_FALSE(m->exportPalette(folder, PaletteFormat::css).succeeded);
-    EXPECT_TRUE(m->status().startsWith("Export failed: Could not write " + folder + ": ")) << m->status().toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList()) << "a leftover";
+    EXPECT_TRUE(m->status().startsWith("Export failed: Could not write " + folder + ": "))
+        << m->status().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList())
+        << "a leftover";
 }
 
 // A link at the chosen name is replaced by the exported file; what it pointed to is not touched.

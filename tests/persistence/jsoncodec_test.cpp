@@ -74,9 +74,10 @@ TEST(JsonCodec, EmptyListAndDetails) {
     EXPECT_TRUE(empty.value->empty());
 
     const RGBAColor white(1, 1, 1);
-    const auto bytes = *Json::encodeSavedPalettes({palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19",
-                                                           {{"a", "A", white, std::nullopt}, {"b", "B", white, ""}})})
-                            .value;
+    const auto bytes =
+        *Json::encodeSavedPalettes({palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19",
+                                            {{"a", "A", white, std::nullopt}, {"b", "B", white, ""}})})
+             .value;
     EXPECT_EQ(bytes.find("\"detail\" : \"\","), bytes.find("\"detail\""));
     EXPECT_NE(bytes.find("\"detail\" : \"\""), std::string::npos);
     // Only one detail key: the absent one is left out, never written as null.
@@ -88,7 +89,8 @@ TEST(JsonCodec, StringsAreEscapedAsTheSavedFileHasThem) {
     SavedPalette p = palette("3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19");
     p.name = "a/b \"q\" \\ \t\n\x01 \u00E9\u2014";
     const auto bytes = *Json::encodeSavedPalettes({p}).value;
-    EXPECT_NE(bytes.find("\"name\" : \"a\\/b \\\"q\\\" \\\\ \\t\\n\\u0001 \u00E9\u2014\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("\"name\" : \"a\\/b \\\"q\\\" \\\\ \\t\\n\\u0001 \u00E9\u2014\""), std::string::npos)
+        << bytes;
     const auto back = Json::decodeSavedPalettes(bytes);
     ASSERT_TRUE(back.value) << back.error;
     EXPECT_EQ(back.value->front(), p);
@@ -147,11 +149,12 @@ TEST(JsonCodec, DatesFarFromNowReadAndWriteBack) {
 // An offset that carries the moment out of the years 0000 to 9999 cannot be written back, so the
 // reader refuses it, and says where; the writer refuses such a moment too.
 TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
-    for (const char* date : {"9999-12-31T23:59:59-23:59", "9999-12-31T23:59:59-00:01", "0000-01-01T00:00:00+00:01",
-                             "0000-01-01T00:00:00.5+23:59"}) {
+    for (const char* date : {"9999-12-31T23:59:59-23:59", "9999-12-31T23:59:59-00:01",
+                             "0000-01-01T00:00:00+00:01", "0000-01-01T00:00:00.5+23:59"}) {
         EXPECT_FALSE(Json::parseDate(date)) << date;
-        const std::string file = std::string(R"([{"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":")") +
-                                 date + R"(","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]}])";
+        const std::string file =
+            std::string(R"([{"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":")") + date +
+            R"(","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]}])";
         const auto decoded = Json::decodeSavedPalettes(file);
         EXPECT_FALSE(decoded.value) << date;
         EXPECT_EQ(decoded.error, std::string("saved palette [0].createdAt: \"") + date +
@@ -164,7 +167,8 @@ TEST(JsonCodec, DatesThatUtcCarriesOutOfTheFourDigitYearsAreRefused) {
         p.createdAt = time;
         const auto encoded = Json::encodeSavedPalettes({p});
         EXPECT_FALSE(encoded.value);
-        EXPECT_EQ(encoded.error, "Cannot write saved palette [0].createdAt: the date falls outside the years 0000 to 9999");
+        EXPECT_EQ(encoded.error,
+                  "Cannot write saved palette [0].createdAt: the date falls outside the years 0000 to 9999");
     }
 }
 
@@ -173,8 +177,9 @@ TEST(JsonCodec, DatesInOtherFormsThatTheReaderAccepts) {
     EXPECT_EQ(Json::parseDate("2025-01-15T10:30:00+01:00"), base);
     EXPECT_EQ(Json::parseDate("2025-01-15T09:30:00.250Z"), base + std::chrono::milliseconds(250));
     EXPECT_EQ(Json::formatDate(*Json::parseDate("2024-02-29T23:59:59Z")), "2024-02-29T23:59:59Z");
-    for (const char* bad : {"2025-01-15 09:30:00Z", "2025-01-15T09:30:00", "2025-02-30T09:30:00Z",
-                            "2025-13-01T09:30:00Z", "2025-01-15T24:00:00Z", "2025-01-15T09:30:00Zx", "yesterday"})
+    for (const char* bad :
+         {"2025-01-15 09:30:00Z", "2025-01-15T09:30:00", "2025-02-30T09:30:00Z", "2025-13-01T09:30:00Z",
+          "2025-01-15T24:00:00Z", "2025-01-15T09:30:00Zx", "yesterday"})
         EXPECT_FALSE(Json::parseDate(bad)) << bad;
 }
 
@@ -200,26 +205,34 @@ TEST(JsonCodec, ReaderAcceptsAnyKeyOrderUnknownKeysNullDetailAndLowerCaseIds) {
 }
 
 TEST(JsonCodec, OneBadElementMakesTheWholeFileUnreadable) {
-    const std::string good = R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":"2025-01-15T09:30:00Z",
+    const std::string good =
+        R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"A","createdAt":"2025-01-15T09:30:00Z",
         "source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})";
     auto withSecond = [&](const std::string& second) { return "[" + good + "," + second + "]"; };
     struct {
         std::string bytes;
         const char* where; // expected in the message
     } cases[] = {
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "saved palette [1]: the key \"createdAt\" is missing"},
-        {withSecond(R"({"id":"not-a-uuid","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"not-a-uuid","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "saved palette [1].id"},
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "saved palette [1].createdAt"},
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":7,"createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":7,"createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "saved palette [1].name: expected a string, found a number"},
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":"0","green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":"0","green":0,"blue":0,"alpha":1},"colors":[]})"),
          "saved palette [1].source.red: expected a number, found a string"},
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[{"id":"x","name":"y","detail":3,"color":{"red":0,"green":0,"blue":0,"alpha":1}}]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":0,"green":0,"blue":0,"alpha":1},"colors":[{"id":"x","name":"y","detail":3,"color":{"red":0,"green":0,"blue":0,"alpha":1}}]})"),
          "saved palette [1].colors[0].detail"},
-        {withSecond(R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":1e400,"green":0,"blue":0,"alpha":1},"colors":[]})"),
+        {withSecond(
+             R"({"id":"3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A19","name":"B","createdAt":"2025-01-15T09:30:00Z","source":{"red":1e400,"green":0,"blue":0,"alpha":1},"colors":[]})"),
          "not valid JSON: number out of range at byte"},
         {withSecond("42"), "saved palette [1]: expected an object, found a number"},
         {"", "not valid JSON"},
@@ -234,10 +247,11 @@ TEST(JsonCodec, OneBadElementMakesTheWholeFileUnreadable) {
 }
 
 TEST(JsonCodec, GeneratedPaletteHasTheSortedTopLevelKeys) {
-    const auto bytes = *Json::encodeGeneratedPalette(PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF"))).value;
+    const auto bytes =
+        *Json::encodeGeneratedPalette(PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF"))).value;
     std::vector<std::size_t> at;
-    for (const char* key : {"darkTheme", "harmonySections", "lightTheme", "monochromatic", "source", "sourceName",
-                            "tonal"})
+    for (const char* key :
+         {"darkTheme", "harmonySections", "lightTheme", "monochromatic", "source", "sourceName", "tonal"})
         at.push_back(bytes.find(std::string("\n  \"") + key + "\" : "));
     for (std::size_t i = 0; i < at.size(); ++i) {
         ASSERT_NE(at[i], std::string::npos) << i;
@@ -245,7 +259,8 @@ TEST(JsonCodec, GeneratedPaletteHasTheSortedTopLevelKeys) {
             EXPECT_LT(at[i - 1], at[i]);
         }
     }
-    EXPECT_EQ(bytes.rfind("{\n  \"darkTheme\" : {\n    \"appearance\" : \"dark\",\n    \"colors\" : [\n", 0), 0u);
+    EXPECT_EQ(bytes.rfind("{\n  \"darkTheme\" : {\n    \"appearance\" : \"dark\",\n    \"colors\" : [\n", 0),
+              0u);
     EXPECT_NE(bytes.find("\"detail\" : \"\u221230\u00B0\""), std::string::npos);
     EXPECT_NE(bytes.find("\"sourceName\" : \"Violet\""), std::string::npos);
 }

@@ -1,5 +1,5 @@
-#include "persistence/paletteformats.h"
 #include "palette/palettegenerator.h"
+#include "persistence/paletteformats.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +12,9 @@ using namespace huewick;
 
 namespace {
 
-GeneratedPalette violet() { return PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF")); }
+GeneratedPalette violet() {
+    return PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF"));
+}
 
 QJsonObject parse(const std::string& text) {
     QJsonParseError error;
@@ -40,9 +42,12 @@ TEST(PaletteFormats, CssHasEveryEntryAndTheDarkRolesInAMediaQuery) {
 TEST(PaletteFormats, GplIsOneLinePerExportedColor) {
     const GeneratedPalette p = violet();
     const std::string gpl = PaletteFormats::gpl(p);
-    EXPECT_EQ(gpl.rfind("GIMP Palette\nName: Huewick \u2014 Violet\nColumns: 8\n110  86 207\tSource \u2014 Violet\n", 0),
-              0u);
-    EXPECT_EQ(static_cast<std::size_t>(std::count(gpl.begin(), gpl.end(), '\n')), 3 + p.exportColors().size());
+    EXPECT_EQ(
+        gpl.rfind(
+            "GIMP Palette\nName: Huewick \u2014 Violet\nColumns: 8\n110  86 207\tSource \u2014 Violet\n", 0),
+        0u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(gpl.begin(), gpl.end(), '\n')),
+              3 + p.exportColors().size());
 }
 
 TEST(PaletteFormats, TokensAreDesignTokensJson) {
@@ -68,7 +73,9 @@ TEST(PaletteFormats, TokensAreDesignTokensJson) {
 }
 
 TEST(PaletteFormats, TailwindColorsObject) {
-    const QJsonObject colors = parse(PaletteFormats::tailwind(PaletteGenerator::generate(*RGBAColor::fromHex("#FF0000"))))["colors"].toObject();
+    const QJsonObject colors =
+        parse(PaletteFormats::tailwind(PaletteGenerator::generate(*RGBAColor::fromHex("#FF0000"))))["colors"]
+            .toObject();
     const QJsonObject scale = colors["vivid-coral"].toObject();
     EXPECT_EQ(scale.size(), 11);
     EXPECT_EQ(scale["950"].toString(), "#1F0000");
@@ -87,7 +94,9 @@ TEST(PaletteFormats, TheSourcesAlphaIsWrittenInEveryFormat) {
     EXPECT_EQ(tailwind["source"].toString(), "#6E56CF80");
     EXPECT_EQ(tailwind["primary"].toString(), "#6E56CF");
     const std::string css = PaletteFormats::css(p);
-    EXPECT_EQ(css.rfind("/* Huewick \u2014 Violet (#6E56CF80) */\n:root {\n  --huewick-source: #6E56CF80;\n", 0), 0u);
+    EXPECT_EQ(
+        css.rfind("/* Huewick \u2014 Violet (#6E56CF80) */\n:root {\n  --huewick-source: #6E56CF80;\n", 0),
+        0u);
     EXPECT_NE(css.find("  --huewick-primary: #6E56CF;\n"), std::string::npos);
 }
 

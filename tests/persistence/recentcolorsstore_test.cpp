@@ -14,7 +14,7 @@ using namespace huewick;
 namespace {
 
 class RecentStore : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     QString path() const { return dir.path() + "/Huewick/recent-colors.json"; }
     void write(const QString& where, const QByteArray& bytes) {
@@ -28,7 +28,8 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList aside() {
-        return QDir(dir.path() + "/Huewick").entryList({"recent-colors.json.unreadable-*"}, QDir::AllEntries | QDir::System);
+        return QDir(dir.path() + "/Huewick")
+            .entryList({"recent-colors.json.unreadable-*"}, QDir::AllEntries | QDir::System);
     }
 };
 
@@ -43,7 +44,8 @@ TEST_F(RecentStore, RoundTripAndTheDefaultPlace) {
     qputenv("XDG_STATE_HOME", "/state/here");
     EXPECT_EQ(RecentColorsStore::defaultPath(), "/state/here/Huewick/recent-colors.json");
     qputenv("XDG_STATE_HOME", "relative/is/ignored");
-    EXPECT_EQ(RecentColorsStore::defaultPath(), QDir::homePath() + "/.local/state/Huewick/recent-colors.json");
+    EXPECT_EQ(RecentColorsStore::defaultPath(),
+              QDir::homePath() + "/.local/state/Huewick/recent-colors.json");
     qunsetenv("XDG_STATE_HOME");
 }
 
@@ -57,7 +59,8 @@ TEST_F(RecentStore, UnreadableFilesAreNotReadAndAreKeptAsideOnSave) {
         {"not the format", [&] { write(path(), "{\"red\": 1}"); }},
         {"too large", [&] { write(path(), "[" + QByteArray(RecentColorsStore::kMaxBytes, ' ') + "]"); }},
         {"a folder", [&] { QDir().mkpath(path()); }},
-        {"a pipe", [&] {
+        {"a pipe",
+         [&] {
              QDir().mkpath(QFileInfo(path()).absolutePath());
              ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
          }},

@@ -25,8 +25,7 @@ bool validUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
-class ColorListTest : public test::TemporaryHome {
-};
+class ColorListTest : public test::TemporaryHome {};
 
 TEST_F(ColorListTest, WritesTheExactFileBytes) {
     ColorList list(QStringLiteral("Huewick"));

@@ -177,7 +177,8 @@ TEST_F(ColorListInstallerTest, AnExistingListThatCannotBeEditedIsLeftAlone) {
     for (const Case& c : {Case{"read-only file", true, false}, Case{"read-only folder", false, true}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(
-            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"Kept"}), std::nullopt).value);
+            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"Kept"}), std::nullopt)
+                .value);
         const QByteArray before = readBytes(defaultFile());
         if (c.readOnlyFile) {
             ASSERT_TRUE(QFile::setPermissions(defaultFile(), QFile::ReadOwner));
@@ -198,7 +199,8 @@ TEST_F(ColorListInstallerTest, AnExistingListThatCannotBeEditedIsLeftAlone) {
         // With a destination the existing lists are not consulted.
         ASSERT_TRUE(QDir().mkpath(path("dest")));
         EXPECT_TRUE(
-            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), path("dest/")).value);
+            ColorListInstaller::install(QStringLiteral("Huewick"), colorsNamed({"New"}), path("dest/"))
+                .value);
 
         QFile::setPermissions(palettes(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(defaultFile(), QFile::ReadOwner | QFile::WriteOwner);

@@ -4,9 +4,9 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,8 @@ class LoupeFixture : public ::testing::Test {
         const QString display = QStandardPaths::findExecutable(QStringLiteral("display"));
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() || m_xdotool.isEmpty() ||
             display.isEmpty())
-            GTEST_SKIP()
-                << "needs Xvfb, xdotool and ImageMagick's display (Debian packages xvfb, xdotool, imagemagick)";
+            GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick's display (Debian packages xvfb, xdotool, "
+                            "imagemagick)";
         if (!m_bus.isRunning())
             GTEST_SKIP() << "no private D-Bus: " << m_bus.error().toStdString();
         const QString xrandr = QStandardPaths::findExecutable(QStringLiteral("xrandr"));
@@ -77,12 +77,13 @@ class LoupeFixture : public ::testing::Test {
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         m_image = std::make_unique<QProcess>();
         m_image->setProcessEnvironment(m_environment);
-        m_image->start(display, {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-geometry"),
-                                 QStringLiteral("+0+0"), QStringLiteral("-title"), QStringLiteral("huewick-fixture"),
-                                 image});
-        ASSERT_FALSE(xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                              QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
-                         .isEmpty())
+        m_image->start(display, {QStringLiteral("-borderwidth"), QStringLiteral("0"),
+                                 QStringLiteral("-geometry"), QStringLiteral("+0+0"),
+                                 QStringLiteral("-title"), QStringLiteral("huewick-fixture"), image});
+        ASSERT_FALSE(
+            xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), QStringLiteral("huewick-fixture")})
+                .isEmpty())
             << m_xdotoolError.toStdString();
         // Mapped is not yet painted: wait until the screen shows the image, or the loupe grabs black.
         const QColor first = QImage(image).pixelColor(1, 1);
@@ -94,9 +95,9 @@ class LoupeFixture : public ::testing::Test {
     QColor rootPixel(QPoint at) {
         QProcess import;
         import.setProcessEnvironment(m_environment);
-        import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
-                                                QStringLiteral("1x1+%1+%2").arg(at.x()).arg(at.y()),
-                                                QStringLiteral("ppm:-")});
+        import.start(QStringLiteral("import"),
+                     {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("-crop"),
+                      QStringLiteral("1x1+%1+%2").arg(at.x()).arg(at.y()), QStringLiteral("ppm:-")});
         import.waitForFinished(10000);
         return QImage::fromData(import.readAllStandardOutput(), "PPM").pixelColor(0, 0);
     }
@@ -142,7 +143,9 @@ TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
 }
 
 // Every pixel of this pattern differs from all its neighbours, and its colour says where it is.
-QColor patternColor(int x, int y) { return QColor(x % 256, y % 256, 0x40 + 16 * (x / 256) + y / 256); }
+QColor patternColor(int x, int y) {
+    return QColor(x % 256, y % 256, 0x40 + 16 * (x / 256) + y / 256);
+}
 
 // Writes the pattern, `size` large, into `dir`; returns its path.
 QString writePattern(const QTemporaryDir& dir, QSize size) {
@@ -196,15 +199,17 @@ TEST_F(LoupeFixture, PicksTheDevicePixelOnScreensOfDifferentScales) {
                      {QStringLiteral("R"), QStringLiteral("800/211x480/127+800+0"), QStringLiteral("none")}});
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const QPoint device : {QPoint(101, 318), QPoint(799, 0), QPoint(800, 0), QPoint(1003, 77), QPoint(1599, 479)})
+    for (const QPoint device :
+         {QPoint(101, 318), QPoint(799, 0), QPoint(800, 0), QPoint(1003, 77), QPoint(1599, 479)})
         EXPECT_EQ(sample({clickAt(device)}, QStringLiteral("1"), QStringLiteral("L=1;R=2")), picked(device))
             << "pointer at " << device.x() << "," << device.y();
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, LoupeAtScale, ::testing::Values("1", "1.25", "1.5", "1.75", "2", "3"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return QString::fromLatin1(info.param).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Scales, LoupeAtScale, ::testing::Values("1", "1.25", "1.5", "1.75", "2", "3"),
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return QString::fromLatin1(info.param).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+    });
 
 QStringList args(std::initializer_list<const char*> list) {
     QStringList result;

@@ -15,11 +15,11 @@ TEST(LoupeOverlayLayout, MagnifierAndLabelStayOnTheScreenInEveryCornerAndAtEvery
         const char* where;
         QPointF centre;
     };
-    for (const Case& c : {Case{"top left", {0.5, 0.5}}, Case{"top right", {639.5, 0.5}},
-                          Case{"bottom left", {0.5, 479.5}}, Case{"bottom right", {639.5, 479.5}},
-                          Case{"left edge", {2.5, 240}}, Case{"right edge", {637.5, 240}},
-                          Case{"top edge", {320, 3.5}}, Case{"bottom edge", {320, 476.5}},
-                          Case{"middle", {320, 240}}}) {
+    for (const Case& c :
+         {Case{"top left", {0.5, 0.5}}, Case{"top right", {639.5, 0.5}}, Case{"bottom left", {0.5, 479.5}},
+          Case{"bottom right", {639.5, 479.5}}, Case{"left edge", {2.5, 240}},
+          Case{"right edge", {637.5, 240}}, Case{"top edge", {320, 3.5}}, Case{"bottom edge", {320, 476.5}},
+          Case{"middle", {320, 240}}}) {
         const LoupeOverlay::MagnifierLayout layout = LoupeOverlay::magnifierLayout(c.centre, label, screen);
         // The rim is drawn 2.5 px outside the circle's square.
         EXPECT_TRUE(onScreen.contains(layout.circle.adjusted(-3, -3, 3, 3))) << c.where << ": magnifier cut";

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{1, {-1, -0.5}, {0, 0}}, PixelCase{1, {12, 8}, {11, 7}},
                       PixelCase{1.5, {8, 5.34}, {11, 7}}, PixelCase{2, {6, 4}, {11, 7}}),
     [](const auto& info) {
-        const auto number = [](qreal v) { return (v < 0 ? "minus " : "") + QString::number(std::abs(v)).toStdString(); };
+        const auto number = [](qreal v) {
+            return (v < 0 ? "minus " : "") + QString::number(std::abs(v)).toStdString();
+        };
         const PixelCase& c = info.param;
         return huewick::test::caseName("ratio " + number(c.dpr) + " x " + number(c.logical.x()) + " y " +
                                        number(c.logical.y()));
@@ -78,8 +80,8 @@ TEST(LoupePixel, NothingToPickWithoutAnImageOrARatio) {
 // Two screens side by side, the second at a ratio of 2 (Qt keeps its origin in device pixels):
 // a pointer position of the X server falls on one device pixel of one of them.
 TEST(LoupePixel, TheNativePointerFallsOnOneDevicePixelOfOneScreen) {
-    const std::vector<huewick::LoupeScreen> screens{{QRect(0, 0, 800, 600), 1}, {QRect(800, 0, 960, 540), 2},
-                                                    {QRect(2720, 0, 1024, 614), 1.25}};
+    const std::vector<huewick::LoupeScreen> screens{
+        {QRect(0, 0, 800, 600), 1}, {QRect(800, 0, 960, 540), 2}, {QRect(2720, 0, 1024, 614), 1.25}};
     struct Case {
         QPoint native;
         std::optional<std::pair<std::size_t, QPoint>> expected;

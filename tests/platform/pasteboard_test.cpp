@@ -71,16 +71,16 @@ TEST(PasteboardText, ACssFormCanStandInForTheHexText) {
     EXPECT_EQ(qvariant_cast<QColor>(data->colorData()).name(), "#6e56cf");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Pasteboard,
-                         ::testing::Values(CopyCase{RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0),
-                                                    "#6E56CF"},
-                                           // The text never carries alpha; the colour keeps it.
-                                           CopyCase{RGBAColor(1, 0.5, 0, 0.5), "#FF8000"},
-                                           CopyCase{RGBAColor(0, 0, 0, 0), "#000000"}),
-                         [](const auto& info) {
-                             return huewick::test::caseName(std::string(info.param.text) + " alpha " +
-                                                            std::to_string(int(info.param.color.alpha * 100)));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, Pasteboard,
+    ::testing::Values(CopyCase{RGBAColor(110 / 255.0, 86 / 255.0, 207 / 255.0), "#6E56CF"},
+                      // The text never carries alpha; the colour keeps it.
+                      CopyCase{RGBAColor(1, 0.5, 0, 0.5), "#FF8000"},
+                      CopyCase{RGBAColor(0, 0, 0, 0), "#000000"}),
+    [](const auto& info) {
+        return huewick::test::caseName(std::string(info.param.text) + " alpha " +
+                                       std::to_string(int(info.param.color.alpha * 100)));
+    });
 
 TEST(PasteboardDragPayload, CarriesTheSameColorAndText) {
     huewick::test::app();

@@ -13,7 +13,7 @@ using namespace huewick;
 namespace {
 
 class SystemColors : public test::TemporaryHome {
-protected:
+  protected:
     void SetUp() override {
         test::app();
         TemporaryHome::SetUp();
@@ -60,7 +60,8 @@ TEST_F(SystemColors, CustomColorsAreTheListsFirstSixteen) {
         int listed; // colours in the installed list; -1: no list file
     };
     SystemColorsDialog dialog;
-    for (const Case& c : {Case{"twenty", 20}, Case{"three after twenty", 3}, Case{"sixteen", 16}, Case{"no list", -1}}) {
+    for (const Case& c :
+         {Case{"twenty", 20}, Case{"three after twenty", 3}, Case{"sixteen", 16}, Case{"no list", -1}}) {
         std::vector<QColor> listed;
         if (c.listed >= 0)
             listed = install(c.listed);
@@ -69,7 +70,8 @@ TEST_F(SystemColors, CustomColorsAreTheListsFirstSixteen) {
         dialog.open(QStringLiteral("Huewick"));
         std::vector<QRgb> expected;
         for (int i = 0; i < 16; ++i)
-            expected.push_back(std::size_t(i) < listed.size() ? listed[std::size_t(i)].rgb() : QColor(Qt::white).rgb());
+            expected.push_back(std::size_t(i) < listed.size() ? listed[std::size_t(i)].rgb()
+                                                              : QColor(Qt::white).rgb());
         EXPECT_EQ(customColors(), expected) << c.what;
         EXPECT_EQ(shownDialogs(), 1) << c.what;
     }

@@ -46,10 +46,11 @@ bool waitUntil(const std::function<bool()>& ready, int timeoutMs) {
 
 QProcessEnvironment desktoplessEnvironment() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI",
-                             "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION", "DESKTOP_STARTUP_ID",
-                             "XDG_ACTIVATION_TOKEN", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+    for (const char* name :
+         {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI", "XDG_CURRENT_DESKTOP",
+          "XDG_SESSION_TYPE", "DESKTOP_SESSION", "DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN", "DISPLAY",
+          "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
         environment.remove(QString::fromLatin1(name));
     return environment;
 }
@@ -209,8 +210,9 @@ QProcess* PrivateBus::startFakeWatcher(const QString& hostAfterSeconds, std::str
         why = "/usr/bin/python3 with python3-dbus and python3-gi is needed for the fake watcher";
         return nullptr;
     }
-    QProcess* watcher = start(*python, {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/sni_fake_watcher.py"), hostAfterSeconds},
-                              QStringLiteral("org.kde.StatusNotifierWatcher"));
+    QProcess* watcher = start(
+        *python, {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/sni_fake_watcher.py"), hostAfterSeconds},
+        QStringLiteral("org.kde.StatusNotifierWatcher"));
     if (!watcher)
         why = "the fake watcher did not come up";
     return watcher;

@@ -18,7 +18,7 @@ namespace {
 
 // Counts drags instead of running a real drag loop.
 class CountingSwatch : public DraggableColorView {
-public:
+  public:
     using DraggableColorView::DraggableColorView;
     int drags = 0;
     Qt::CursorShape cursorDuringDrag = Qt::ArrowCursor;
@@ -26,7 +26,7 @@ public:
     int menus = 0;
     QPoint menuAt;
 
-protected:
+  protected:
     void showMenu(const QPoint& at) override {
         ++menus;
         menuAt = at;
@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Gesture{"exactly 3 points diagonally (1.8, 2.4)", {{1.8, 2.4}}, 1, 0},
                       Gesture{"wobble within 3 points", {{1, 1}, {-2, 2}, {0, -3}}, 1, 0},
                       Gesture{"3.5 points", {{3.5, 0}}, 0, 1},
-                      Gesture{"further drags after the drag began", {{2, 0}, {4, 0}, {10, 5}, {30, 30}}, 0, 1},
+                      Gesture{
+                          "further drags after the drag began", {{2, 0}, {4, 0}, {10, 5}, {30, 30}}, 0, 1},
                       Gesture{"back to the start after a drag", {{5, 0}, {0, 0}}, 0, 1}),
     huewick::test::NamedByWhat());
 
@@ -142,7 +143,8 @@ TEST(DraggableColorView, TextsFollowTheLabelAndColor) {
               QStringLiteral("Click to copy this color, or drag it into a compatible color control."));
     EXPECT_EQ(f.swatch.cursor().shape(), Qt::OpenHandCursor);
 
-    NativeColorSwatch{*RGBAColor::fromHex("#FFFFFF"), QStringLiteral("White"), 8, nullptr}.updateView(&f.swatch);
+    NativeColorSwatch{*RGBAColor::fromHex("#FFFFFF"), QStringLiteral("White"), 8, nullptr}.updateView(
+        &f.swatch);
     EXPECT_EQ(f.swatch.toolTip(), QStringLiteral("White \u2014 click to copy, drag to use"));
     EXPECT_EQ(f.swatch.accessibleName(), QStringLiteral("White #FFFFFF"));
 }
@@ -152,7 +154,8 @@ TEST(DraggableColorView, PaintsItsColorAndANewColorAfterAnUpdate) {
     QImage image = f.swatch.grab().toImage();
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0x6E, 0x56, 0xCF));
     int clicked = 0;
-    NativeColorSwatch{*RGBAColor::fromHex("#2E8B57"), QStringLiteral("Green"), 10, [&] { ++clicked; }}.updateView(&f.swatch);
+    NativeColorSwatch{*RGBAColor::fromHex("#2E8B57"), QStringLiteral("Green"), 10, [&] { ++clicked; }}
+        .updateView(&f.swatch);
     image = f.swatch.grab().toImage();
     EXPECT_EQ(image.pixelColor(30, 30), QColor(0x2E, 0x8B, 0x57));
     // The border is drawn over the edge, darker than the fill on a light window.

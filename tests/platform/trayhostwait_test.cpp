@@ -105,13 +105,13 @@ TEST(DesktopTrayHostProbe, AWatcherCountsOnlyOnceAHostHasRegistered) {
 
     bool changed = false;
     probe.onChange([&] { changed = true; });
-    QDBusMessage host = QDBusMessage::createMethodCall(QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                                       QStringLiteral("/StatusNotifierWatcher"),
-                                                       QStringLiteral("org.kde.StatusNotifierWatcher"),
-                                                       QStringLiteral("RegisterStatusNotifierHost"));
+    QDBusMessage host = QDBusMessage::createMethodCall(
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("RegisterStatusNotifierHost"));
     host << QStringLiteral("org.kde.StatusNotifierHost-test");
     bus.connection().call(host);
-    EXPECT_TRUE(huewick::test::waitUntil([&] { return changed; })) << "StatusNotifierHostRegistered not heard";
+    EXPECT_TRUE(huewick::test::waitUntil([&] { return changed; }))
+        << "StatusNotifierHostRegistered not heard";
     EXPECT_TRUE(probe.statusNotifierHostPresent());
     probe.onChange(nullptr);
 }

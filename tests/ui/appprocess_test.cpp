@@ -29,7 +29,8 @@ class RunningApp {
         if (display)
             environment.insert(QStringLiteral("DISPLAY"), display->display());
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           display ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), m_home.path());
         environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path() + QStringLiteral("/data"));
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.path() + QStringLiteral("/config"));
@@ -71,8 +72,8 @@ QString visibleWindows(const PrivateDisplay& display, const QString& pattern) {
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     };
     QStringList titles;
-    const QString ids =
-        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
+    const QString ids = xdotool(
+        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), pattern});
     for (const QString& id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         titles << xdotool({QStringLiteral("getwindowname"), id});
     return titles.join(QLatin1Char('\n'));
@@ -94,12 +95,17 @@ TEST(AppProcess, AtLoginWaitsForTheStatusNotifierHostBehindTheWatcher) {
 
     RunningApp app(&display, bus, {QStringLiteral("--autostart")});
     QString registered;
-    ASSERT_TRUE(huewick::test::waitUntil([&] {
-        registered += PrivateBus::output(watcher);
-        return registered.contains(QStringLiteral("item ")) || app.standardError().contains(QStringLiteral("no system tray")) ||
-               app.process().state() == QProcess::NotRunning;
-    }, 30000)) << "no tray icon registered; huewick said: " << app.standardError().toStdString();
-    EXPECT_FALSE(app.standardError().contains(QStringLiteral("no system tray"))) << app.standardError().toStdString();
+    ASSERT_TRUE(huewick::test::waitUntil(
+        [&] {
+            registered += PrivateBus::output(watcher);
+            return registered.contains(QStringLiteral("item ")) ||
+                   app.standardError().contains(QStringLiteral("no system tray")) ||
+                   app.process().state() == QProcess::NotRunning;
+        },
+        30000))
+        << "no tray icon registered; huewick said: " << app.standardError().toStdString();
+    EXPECT_FALSE(app.standardError().contains(QStringLiteral("no system tray")))
+        << app.standardError().toStdString();
     EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a window opened";
 }
 
@@ -141,7 +147,8 @@ TEST(AppProcess, WindowTitlesAreExactlyHuewickPreviewAndHuewick) {
             GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
         RunningApp app(&display, bus, c.arguments);
         const QString exact = QLatin1Char('^') + c.title + QLatin1Char('$');
-        EXPECT_TRUE(huewick::test::waitUntil([&] { return !visibleWindows(display, exact).isEmpty(); }, 20000))
+        EXPECT_TRUE(
+            huewick::test::waitUntil([&] { return !visibleWindows(display, exact).isEmpty(); }, 20000))
             << c.title.toStdString() << ": no such window";
         EXPECT_EQ(visibleWindows(display, exact).toStdString(), c.title.toStdString());
     }
@@ -155,15 +162,21 @@ TEST(AppProcess, SampleWhereNothingCanSampleSaysWhatToInstallAndExitsOne) {
     if (!bus.isRunning())
         GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
     RunningApp first(nullptr, bus, {});
-    ASSERT_TRUE(huewick::test::waitUntil(
-        [&] { return bus.connection().interface()->isServiceRegistered(QString::fromLatin1(huewick::InstanceGuard::kServiceName)).value(); }))
-        << "the first Huewick did not come up: " << first.standardError().toStdString();
+    ASSERT_TRUE(huewick::test::waitUntil([&] {
+        return bus.connection()
+            .interface()
+            ->isServiceRegistered(QString::fromLatin1(huewick::InstanceGuard::kServiceName))
+            .value();
+    })) << "the first Huewick did not come up: "
+        << first.standardError().toStdString();
     RunningApp second(nullptr, bus, {QStringLiteral("--sample")});
     ASSERT_TRUE(second.process().waitForFinished(30000));
     EXPECT_EQ(second.process().exitCode(), 1);
     const QString said = second.standardError();
-    EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop"))) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal"))) << "names no remedy: " << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal")))
+        << "names no remedy: " << said.toStdString();
 }
 
 // A second launch hands its arguments and its activation token to the Huewick that holds the
@@ -187,7 +200,8 @@ TEST(AppProcess, ASecondLaunchForwardsItsArgumentsAndLeaves) {
     QProcessEnvironment token;
     token.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("launch-token-7"));
     RunningApp second(nullptr, bus, {QStringLiteral("--preview-window")}, token);
-    ASSERT_TRUE(huewick::test::waitUntil([&] { return second.process().state() == QProcess::NotRunning; }, 30000))
+    ASSERT_TRUE(
+        huewick::test::waitUntil([&] { return second.process().state() == QProcess::NotRunning; }, 30000))
         << second.standardError().toStdString();
     EXPECT_EQ(second.process().exitCode(), 0) << second.standardError().toStdString();
     ASSERT_EQ(forwarded.size(), 1);
@@ -204,8 +218,10 @@ TEST(AppProcess, ASilentFirstInstanceIsGivenUp) {
         GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
     RunningApp first(nullptr, bus, {});
     const QString name = QString::fromLatin1(huewick::InstanceGuard::kServiceName);
-    ASSERT_TRUE(huewick::test::waitUntil([&] { return bus.connection().interface()->isServiceRegistered(name).value(); }))
-        << "the first Huewick did not come up: " << first.standardError().toStdString();
+    ASSERT_TRUE(huewick::test::waitUntil([&] {
+        return bus.connection().interface()->isServiceRegistered(name).value();
+    })) << "the first Huewick did not come up: "
+        << first.standardError().toStdString();
     ::kill(static_cast<pid_t>(first.process().processId()), SIGSTOP);
     RunningApp second(nullptr, bus, {});
     // Bounded by the test runner's timeout: the call waits for its own before giving up.

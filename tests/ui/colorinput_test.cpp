@@ -3,8 +3,8 @@
 
 #include "platform/draggablecolorview.h"
 #include "ui/captureheader.h"
-#include "ui/panelbutton.h"
 #include "ui/huewickview.h"
+#include "ui/panelbutton.h"
 #include "ui/statusline.h"
 #include "ui/utilityfooter.h"
 
@@ -28,7 +28,7 @@ using namespace huewick::testing;
 namespace {
 
 class ColorInput : public PanelTest {
-protected:
+  protected:
     void SetUp() override {
         PanelTest::SetUp();
         QApplication::clipboard()->clear();
@@ -175,7 +175,8 @@ TEST_F(ColorInput, ABadTextShowsPlainlyOnOneLine) {
     EXPECT_EQ(line->text(), m_model->status());
     field()->setText(QString(200, u'x'));
     key(field(), Qt::Key_Return);
-    EXPECT_EQ(m_model->status(), QStringLiteral("Not a color: '") + QString(60, u'x') + QStringLiteral("\u2026'"));
+    EXPECT_EQ(m_model->status(),
+              QStringLiteral("Not a color: '") + QString(60, u'x') + QStringLiteral("\u2026'"));
 }
 
 // ---- Paste -------------------------------------------------------------------------------------
@@ -201,8 +202,9 @@ TEST_F(ColorInput, CtrlVPastesTheClipboardsColor) {
         view()->header()->sourceSwatch()->setFocus();
         key(view(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(source(), c.source ? std::string(c.source) : before);
-        const std::string status = c.source ? "Pasted " + m_model->generated().sourceName + " \u00B7 " + c.source
-                                            : "The clipboard holds no color";
+        const std::string status = c.source
+                                       ? "Pasted " + m_model->generated().sourceName + " \u00B7 " + c.source
+                                       : "The clipboard holds no color";
         EXPECT_EQ(m_model->status().toStdString(), status);
     }
 }
@@ -309,8 +311,9 @@ TEST_F(ColorInput, AnUnreadableRecentFileMeansNoneAndIsKeptAside) {
     QApplication::clipboard()->setText(QStringLiteral("#123456"));
     key(view(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(recentNames().size(), 1);
-    const QStringList aside = QDir(QFileInfo(recentPath()).absolutePath())
-                                  .entryList({QStringLiteral("recent-colors.json.unreadable-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(QFileInfo(recentPath()).absolutePath())
+            .entryList({QStringLiteral("recent-colors.json.unreadable-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QFileInfo(recentPath()).absolutePath() + u'/' + aside.front());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -1,11 +1,12 @@
 #include "uitestsupport.h"
 
 #include "color/colorvision.h"
+#include "palette/swatchexchange.h"
 #include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
-#include "ui/colorstrip.h"
 #include "ui/brandmark.h"
 #include "ui/captureheader.h"
+#include "ui/colorstrip.h"
 #include "ui/copymark.h"
 #include "ui/huewickview.h"
 #include "ui/palettesectionview.h"
@@ -17,29 +18,28 @@
 #include "ui/studioworkspace.h"
 #include "ui/swatchcell.h"
 #include "ui/textlabel.h"
-#include "ui/themesection.h"
 #include "ui/themepreview.h"
+#include "ui/themesection.h"
 #include "ui/themeworkspace.h"
 #include "ui/transitionoverlay.h"
 #include "ui/utilityfooter.h"
-#include "palette/swatchexchange.h"
 
 #include <QAccessible>
 #include <QAnimationDriver>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QMenu>
-#include <QApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QRegularExpression>
-#include <QClipboard>
-#include <QMimeData>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include <map>
 #include <set>
@@ -50,7 +50,7 @@ using namespace huewick::testing;
 namespace {
 
 class Panel : public PanelTest {
-protected:
+  protected:
     void SetUp() override {
         PanelTest::SetUp();
         m_model = makeModel();
@@ -69,7 +69,8 @@ protected:
     }
     void click(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(widget->width() / 2, widget->height() / 2));
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(widget->width() / 2, widget->height() / 2));
         spin(10);
     }
     // The cells of a grid, grouped into rows by their vertical position.
@@ -89,9 +90,7 @@ protected:
                 marked.push_back(cell);
         return marked;
     }
-    bool headerMarkShown() {
-        return view()->header()->sourceSwatch()->findChild<ui::CopyMark*>()->isShown();
-    }
+    bool headerMarkShown() { return view()->header()->sourceSwatch()->findChild<ui::CopyMark*>()->isShown(); }
 
     std::unique_ptr<HuewickModel> m_model;
     std::unique_ptr<HuewickView> m_view;
@@ -161,12 +160,14 @@ TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
     click(tone50->swatch());
     ASSERT_EQ(m_pasteboard->written.size(), 1u);
     EXPECT_EQ(m_pasteboard->written.back().id, tone50->namedColor().id);
-    EXPECT_EQ(m_model->status(), QStringLiteral("Copied ") + QString::fromStdString(tone50->namedColor().name) +
-                                     QStringLiteral(" \u00B7 ") + QString::fromStdString(tone50->namedColor().color.hex()));
+    EXPECT_EQ(m_model->status(),
+              QStringLiteral("Copied ") + QString::fromStdString(tone50->namedColor().name) +
+                  QStringLiteral(" \u00B7 ") + QString::fromStdString(tone50->namedColor().color.hex()));
     EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{tone50});
     EXPECT_FALSE(headerMarkShown());
     click(tone950->swatch());
-    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{tone950}) << "a second copy moves the mark at once";
+    EXPECT_EQ(markedCells(view()), std::vector<SwatchCell*>{tone950})
+        << "a second copy moves the mark at once";
     click(view()->header()->sourceSwatch());
     EXPECT_TRUE(markedCells(view()).empty());
     EXPECT_TRUE(headerMarkShown());
@@ -192,7 +193,8 @@ TEST_F(Panel, CheckMarkColorFollowsTheSwatch) {
         for (int y = 0; y < image.height() && !found; ++y)
             for (int x = 0; x < image.width() && !found; ++x) {
                 const QColor pixel = image.pixelColor(x, y);
-                if (std::abs(pixel.red() - extreme.red()) <= 2 && std::abs(pixel.green() - extreme.green()) <= 2 &&
+                if (std::abs(pixel.red() - extreme.red()) <= 2 &&
+                    std::abs(pixel.green() - extreme.green()) <= 2 &&
                     std::abs(pixel.blue() - extreme.blue()) <= 2)
                     found = true;
             }
@@ -217,10 +219,13 @@ TEST_F(Panel, ThemesShowTitlesContrastAndKeepMarksApart) {
               (std::vector<std::string>{"17.5:1 \u00B7 Lc 101", "5.2:1 \u00B7 Lc \u221279"}));
     EXPECT_EQ(contrast(themes->darkSection()),
               (std::vector<std::string>{"17.6:1 \u00B7 Lc \u221297", "7.1:1 \u00B7 Lc 50"}));
-    EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("contrast:text"))->accessibleName(),
-              QStringLiteral("Text on Background: contrast ratio 17.6 to 1, APCA lightness contrast minus 97"));
-    EXPECT_EQ(find<QLabel>(themes->lightSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Light system"));
-    EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("themeTitle"))->text(), QStringLiteral("Dark system"));
+    EXPECT_EQ(
+        find<QLabel>(themes->darkSection(), QStringLiteral("contrast:text"))->accessibleName(),
+        QStringLiteral("Text on Background: contrast ratio 17.6 to 1, APCA lightness contrast minus 97"));
+    EXPECT_EQ(find<QLabel>(themes->lightSection(), QStringLiteral("themeTitle"))->text(),
+              QStringLiteral("Light system"));
+    EXPECT_EQ(find<QLabel>(themes->darkSection(), QStringLiteral("themeTitle"))->text(),
+              QStringLiteral("Dark system"));
     EXPECT_EQ(rowLengths(themes->lightSection()->cells()), (std::vector<int>{5, 5}));
     EXPECT_EQ(rowLengths(themes->darkSection()->cells()), (std::vector<int>{5, 5}));
 
@@ -326,7 +331,8 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
               (std::vector<QString>{"sourceSwatch", "sampleButton", "copyButton", "tab:Studio"}));
     EXPECT_EQ(order[4], QStringLiteral("swatch"));
     EXPECT_EQ(std::count(order.begin(), order.end(), QStringLiteral("swatch")), 31) << "every Studio swatch";
-    EXPECT_EQ(order[order.size() - 3], QStringLiteral("statusLine")) << "the status line opens its whole text";
+    EXPECT_EQ(order[order.size() - 3], QStringLiteral("statusLine"))
+        << "the status line opens its whole text";
     EXPECT_EQ(order[order.size() - 2], QStringLiteral("saveButton"));
     EXPECT_EQ(order.back(), QStringLiteral("menuButton"));
     // Every control has an accessible name (labels speak their text).
@@ -336,7 +342,8 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name.toStdString();
     }
-    EXPECT_EQ(find<QWidget>(view(), QStringLiteral("Workspace"))->accessibleName(), QStringLiteral("Workspace"));
+    EXPECT_EQ(find<QWidget>(view(), QStringLiteral("Workspace"))->accessibleName(),
+              QStringLiteral("Workspace"));
 
     auto* studioTab = find<QWidget>(view(), QStringLiteral("tab:Studio"));
     studioTab->setFocus(Qt::TabFocusReason);
@@ -344,7 +351,8 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("tab:Themes"));
     EXPECT_EQ(m_model->selectedTab(), WorkspaceTab::themes);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("swatch")) << "then the Themes swatches";
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("swatch"))
+        << "then the Themes swatches";
 }
 
 QAction* menuAction(UtilityFooter* footer, const char* name) {
@@ -365,7 +373,8 @@ TEST_F(Panel, ExportPaletteWritesTheChosenFileAndSaysSo) {
     EXPECT_EQ(m_exportChooser->proposed, QStringList{"Violet"});
     EXPECT_EQ(m_model->status(), before) << "a cancel changes nothing";
 
-    m_exportChooser->answer = ExportFileChoosing::Choice{dir.filePath(QStringLiteral("Violet.ase")), PaletteFormat::ase};
+    m_exportChooser->answer =
+        ExportFileChoosing::Choice{dir.filePath(QStringLiteral("Violet.ase")), PaletteFormat::ase};
     action->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Exported Violet.ase"));
     QFile file(m_exportChooser->answer->path);
@@ -375,7 +384,8 @@ TEST_F(Panel, ExportPaletteWritesTheChosenFileAndSaysSo) {
     m_exportChooser->answer =
         ExportFileChoosing::Choice{dir.filePath(QStringLiteral("gone/Violet.css")), PaletteFormat::css};
     action->trigger();
-    EXPECT_EQ(m_model->status(), QStringLiteral("Export failed: Could not write ") + m_exportChooser->answer->path +
+    EXPECT_EQ(m_model->status(), QStringLiteral("Export failed: Could not write ") +
+                                     m_exportChooser->answer->path +
                                      QStringLiteral(": No such file or directory"));
 }
 
@@ -384,12 +394,14 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     QStringList texts;
     for (QAction* action : footer->menu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Open System Colors", "View as", "Export Palette\u2026", "-", "Quit Huewick"}));
+    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Open System Colors", "View as",
+                                  "Export Palette\u2026", "-", "Quit Huewick"}));
     QAction* open = footer->menu()->findChild<QAction*>(QStringLiteral("openSystemColors"));
     ASSERT_NE(open, nullptr);
     open->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Opened System Colors"));
-    EXPECT_EQ(m_systemColors->opened, QStringList{QStringLiteral("Huewick")}) << "the desktop's panel, with our list";
+    EXPECT_EQ(m_systemColors->opened, QStringList{QStringLiteral("Huewick")})
+        << "the desktop's panel, with our list";
 }
 
 // With a simulation on, swatches, theme previews and saved strips paint the simulated colours,
@@ -400,13 +412,18 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     writeSavedPalettes(1);
     m_model = std::make_unique<HuewickModel>(
         *RGBAColor::fromHex("#6E56CF"),
-        HuewickModel::Services{PalettePersistence(palettePath()), m_installer, std::make_shared<ColorPasteboard>(),
-                               m_sampler});
+        HuewickModel::Services{PalettePersistence(palettePath()), m_installer,
+                               std::make_shared<ColorPasteboard>(), m_sampler});
     auto pixelAt = [this](QWidget* widget) {
         const QImage image = view()->grab().toImage();
-        return image.pixelColor(widget->mapTo(view(), widget->rect().center())).name().toUpper().toStdString();
+        return image.pixelColor(widget->mapTo(view(), widget->rect().center()))
+            .name()
+            .toUpper()
+            .toStdString();
     };
-    auto simulated = [](const RGBAColor& c) { return simulateColorVision(c, ColorVision::deuteranopia).hex(); };
+    auto simulated = [](const RGBAColor& c) {
+        return simulateColorVision(c, ColorVision::deuteranopia).hex();
+    };
     QAction* deutan = view()->footer()->findChild<QAction*>(QStringLiteral("viewAs:deuteranopia"));
     QAction* normal = view()->footer()->findChild<QAction*>(QStringLiteral("viewAs:normal"));
     ASSERT_NE(deutan, nullptr);
@@ -422,7 +439,8 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     deutan->trigger(); // the current choice again: it stays on and checked
     EXPECT_TRUE(deutan->isChecked());
     EXPECT_EQ(m_model->colorVision(), ColorVision::deuteranopia);
-    EXPECT_EQ(m_model->status(), QStringLiteral("Viewing as deuteranopia \u00B7 copies keep the true colors"));
+    EXPECT_EQ(m_model->status(),
+              QStringLiteral("Viewing as deuteranopia \u00B7 copies keep the true colors"));
     EXPECT_TRUE(chip->isVisible());
     EXPECT_EQ(chip->text(), QStringLiteral("Deuteranopia \u00D7"));
 
@@ -435,12 +453,14 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     SwatchCell* cell = view()->findChildren<SwatchCell*>().at(1); // the complement
     const NamedColor complement = cell->namedColor();
     EXPECT_EQ(pixelAt(cell->swatch()), simulated(complement.color));
-    EXPECT_EQ(cell->findChild<QLabel*>(QStringLiteral("swatchHex"))->text().toStdString(), complement.color.hex());
+    EXPECT_EQ(cell->findChild<QLabel*>(QStringLiteral("swatchHex"))->text().toStdString(),
+              complement.color.hex());
     click(cell->swatch());
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->text().toStdString(), complement.color.hex());
-    EXPECT_EQ(qvariant_cast<QColor>(copied->colorData()).name().toUpper().toStdString(), complement.color.hex());
+    EXPECT_EQ(qvariant_cast<QColor>(copied->colorData()).name().toUpper().toStdString(),
+              complement.color.hex());
 
     pick("Themes");
     auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
@@ -475,7 +495,8 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     EXPECT_EQ(m_model->colorVision(), ColorVision::normal);
     EXPECT_TRUE(normal->isChecked());
     EXPECT_FALSE(chip->isVisible());
-    EXPECT_EQ(strip->colors()[0].name().toUpper().toStdString(), m_model->savedPalettes()[0].colors[0].color.hex());
+    EXPECT_EQ(strip->colors()[0].name().toUpper().toStdString(),
+              m_model->savedPalettes()[0].colors[0].color.hex());
     pick("Studio");
     EXPECT_EQ(pixelAt(view()->header()->sourceSwatch()), "#6E56CF");
 }
@@ -490,7 +511,8 @@ TEST_F(Panel, ThemesWarnWhereFillsLookAlike) {
         EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("lookAlike:normal")), nullptr);
         auto* deutan = section->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"));
         ASSERT_NE(deutan, nullptr);
-        EXPECT_TRUE(deutan->text().endsWith(QStringLiteral(" look alike with deuteranopia"))) << deutan->text().toStdString();
+        EXPECT_TRUE(deutan->text().endsWith(QStringLiteral(" look alike with deuteranopia")))
+            << deutan->text().toStdString();
         EXPECT_TRUE(deutan->text().contains(QStringLiteral("Error")));
         EXPECT_EQ(deutan->textFormat(), Qt::PlainText);
         auto* row = section->findChild<QWidget*>(QStringLiteral("contrastRow"));
@@ -499,16 +521,19 @@ TEST_F(Panel, ThemesWarnWhereFillsLookAlike) {
         for (auto* line : section->findChildren<QLabel*>()) {
             if (!line->objectName().startsWith(QStringLiteral("lookAlike:")))
                 continue;
-            const QRect wrapped = QFontMetrics(line->font()).boundingRect(
-                QRect(0, 0, line->width(), 10000), int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
+            const QRect wrapped = QFontMetrics(line->font())
+                                      .boundingRect(QRect(0, 0, line->width(), 10000),
+                                                    int(Qt::AlignLeft | Qt::TextWordWrap), line->text());
             EXPECT_EQ(line->height(), wrapped.height()) << line->text().toStdString();
         }
     }
     // A colour vision shown or not, the lines stay the same.
-    const QString before = themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text();
+    const QString before =
+        themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text();
     m_model->setColorVision(ColorVision::tritanopia);
     spin(10);
-    EXPECT_EQ(themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text(), before);
+    EXPECT_EQ(themes->lightSection()->findChild<QLabel*>(QStringLiteral("lookAlike:deuteranopia"))->text(),
+              before);
 }
 
 } // namespace
@@ -583,10 +608,12 @@ TEST_F(Panel, WorkspaceTransitionsPlayOnlyInsideAnimatedUpdates) {
         const auto running = transitions(view());
         ASSERT_EQ(running.size(), 1) << "from " << c.from;
         EXPECT_LT(running.front()->motion().enterFrom, 0) << "Studio comes in from the left";
-        EXPECT_EQ((running.front()->motion().leaveTo > 0) - (running.front()->motion().leaveTo < 0), c.leaveSign)
+        EXPECT_EQ((running.front()->motion().leaveTo > 0) - (running.front()->motion().leaveTo < 0),
+                  c.leaveSign)
             << "from " << c.from;
         EXPECT_NE(qobject_cast<StudioWorkspace*>(view()->currentWorkspace()), nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return transitions(view()).isEmpty(); }, 5000)) << "the overlay goes";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return transitions(view()).isEmpty(); }, 5000))
+            << "the overlay goes";
     }
     // Picking again from Studio keeps Studio: nothing to play.
     pickColor(*m_sampler, *m_model, "#8B2E57");
@@ -629,7 +656,7 @@ TEST_F(Panel, NameAndHexChangeWithTheirTransitions) {
 
 // Animation time that moves only when the test says so.
 class SteppedAnimations : public QAnimationDriver {
-public:
+  public:
     SteppedAnimations() { install(); }
     ~SteppedAnimations() override { uninstall(); }
     void step(qint64 ms) {
@@ -642,7 +669,7 @@ public:
     }
     qint64 elapsed() const override { return m_elapsed; }
 
-private:
+  private:
     qint64 m_elapsed = 0;
 };
 
@@ -668,7 +695,8 @@ TEST(TextLabelRoll, OnlyChangedDigitsMove) {
         return false;
     };
     EXPECT_FALSE(columnsDiffer(0, unchanged - 1)) << "the unchanged characters stay put";
-    EXPECT_TRUE(columnsDiffer(unchanged, std::min(before.width(), unchanged + metrics.horizontalAdvance(QLatin1Char('F')))))
+    EXPECT_TRUE(columnsDiffer(
+        unchanged, std::min(before.width(), unchanged + metrics.horizontalAdvance(QLatin1Char('F')))))
         << "the last digit is on its way";
 }
 
@@ -718,7 +746,8 @@ TEST(ThemePreviewLayout, TextsWrapAsItNarrows) {
             for (int x = 0; x < image.width(); ++x)
                 if (const QColor c = image.pixelColor(x, y);
                     c.alpha() == 255 && std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
-                                                std::abs(c.blue() - fill.blue()) > 96)
+                                                std::abs(c.blue() - fill.blue()) >
+                                            96)
                     ++count;
         return count;
     };
@@ -735,8 +764,9 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
         QFont desktop = original;
         desktop.setPointSizeF(points);
         QApplication::setFont(desktop);
-        m_installer->failure = QStringLiteral("Could not create folder "
-                                              "/home/someone/.local/share/Huewick/palettes: Permission denied");
+        m_installer->failure =
+            QStringLiteral("Could not create folder "
+                           "/home/someone/.local/share/Huewick/palettes: Permission denied");
         m_model->saveAndInstallCurrent();
         spin(10);
         auto* save = find<ui::PanelButton>(view(), QStringLiteral("saveButton"));
@@ -759,8 +789,9 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
 TEST_F(Panel, StatusShowsMarkupAsPlainText) {
     auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
     EXPECT_EQ(line->text(), QStringLiteral("Click to copy \u00B7 drag to use"));
-    for (const QString& name : {QStringLiteral("<b>Bold</b> & <i>co</i>"), QStringLiteral("<img src=\"x\"> &amp; more"),
-                                QStringLiteral("Plain \u00B7 name")}) {
+    for (const QString& name :
+         {QStringLiteral("<b>Bold</b> & <i>co</i>"), QStringLiteral("<img src=\"x\"> &amp; more"),
+          QStringLiteral("Plain \u00B7 name")}) {
         useNamed(*m_model, name);
         const QString status = QStringLiteral("Loaded ") + name;
         EXPECT_EQ(line->text(), status);
@@ -785,8 +816,9 @@ TEST_F(Panel, UnreadableSavedPalettesSayWhyInTheStatusTooltip) {
     f.write("[{\"id\": 7}]");
     f.close();
     m_model = makeModel();
-    const QString why = QStringLiteral("The saved palettes in ") + palettePath() +
-                        QStringLiteral(" cannot be read: saved palette [0].id: expected a string, found a number");
+    const QString why =
+        QStringLiteral("The saved palettes in ") + palettePath() +
+        QStringLiteral(" cannot be read: saved palette [0].id: expected a string, found a number");
     auto* line = find<ui::TextLabel>(view(), QStringLiteral("statusLine"));
     EXPECT_EQ(line->text(), QStringLiteral("Saved palettes could not be loaded"));
     QTextDocument shown;
@@ -838,10 +870,10 @@ TEST_F(Panel, TextsStayReadableAndPreviewsKeepTheirColorsOnLightAndDarkDesktops)
         pick("Studio");
         const QColor background = desktop.color(QPalette::Window);
         QImage image = view()->grab().toImage();
-        for (const QString& name : {QStringLiteral("sourceName"), QStringLiteral("sourceHex"),
-                                    QStringLiteral("statusLine"), QStringLiteral("sectionTitle"),
-                                    QStringLiteral("sectionSubtitle"), QStringLiteral("swatchName"),
-                                    QStringLiteral("swatchHex")}) {
+        for (const QString& name :
+             {QStringLiteral("sourceName"), QStringLiteral("sourceHex"), QStringLiteral("statusLine"),
+              QStringLiteral("sectionTitle"), QStringLiteral("sectionSubtitle"), QStringLiteral("swatchName"),
+              QStringLiteral("swatchHex")}) {
             auto* label = find<QWidget>(view(), name);
             const QRect area(label->mapTo(view(), QPoint()), label->size());
             EXPECT_GE(strongestContrast(image, area, background), 3.0)
@@ -858,8 +890,10 @@ TEST_F(Panel, TextsStayReadableAndPreviewsKeepTheirColorsOnLightAndDarkDesktops)
             const RGBAColor outer = *preview->themePalette().color("Background");
             const RGBAColor inner = *preview->themePalette().color("Surface");
             // Between the outer card's edge and the inner card (7 in), and inside the inner card.
-            EXPECT_EQ(painted.pixelColor(3, painted.height() / 2).name().toUpper(), QString::fromStdString(outer.hex()));
-            EXPECT_EQ(painted.pixelColor(10, painted.height() / 2).name().toUpper(), QString::fromStdString(inner.hex()));
+            EXPECT_EQ(painted.pixelColor(3, painted.height() / 2).name().toUpper(),
+                      QString::fromStdString(outer.hex()));
+            EXPECT_EQ(painted.pixelColor(10, painted.height() / 2).name().toUpper(),
+                      QString::fromStdString(inner.hex()));
         }
     }
 }
@@ -871,15 +905,17 @@ TEST_F(Panel, FontSizesArePixelsAndNoNameOfTheDefaultPaletteIsCut) {
     for (double size : {9.0, 10.0, 11.0, 14.0, 24.0})
         EXPECT_EQ(QFontInfo(ui::font(size)).pixelSize(), int(size)) << size;
     const QStringList names{QStringLiteral("sectionTitle"), QStringLiteral("sectionSubtitle"),
-                            QStringLiteral("swatchName"), QStringLiteral("swatchHex"),
-                            QStringLiteral("themeTitle"), QStringLiteral("sourceName")};
+                            QStringLiteral("swatchName"),   QStringLiteral("swatchHex"),
+                            QStringLiteral("themeTitle"),   QStringLiteral("sourceName")};
     for (const char* tab : {"Studio", "Themes"}) {
         pick(tab);
         int checked = 0;
         for (auto* label : view()->currentWorkspace()->findChildren<ui::TextLabel*>())
-            if (names.contains(label->objectName()) || label->objectName().startsWith(QStringLiteral("contrast:"))) {
+            if (names.contains(label->objectName()) ||
+                label->objectName().startsWith(QStringLiteral("contrast:"))) {
                 ++checked;
-                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+                EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                          label->contentsRect().width())
                     << tab << ": " << label->text().toStdString() << " is cut";
             }
         EXPECT_GT(checked, 20) << tab;
@@ -898,9 +934,17 @@ TEST_F(Panel, WorkspaceContentEndsWithItsLastSection) {
             bottom = std::max(bottom, child->geometry().bottom() + 1);
         EXPECT_EQ(content->height(), bottom) << tab;
         EXPECT_EQ(content->height(), bottom) << tab;
-        std::cerr << "hfw " << content->heightForWidth(content->width()) << " hint " << content->sizeHint().height() << " min " << content->minimumSizeHint().height() << "\n";
-        for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) { std::cerr << child->objectName().toStdString() << " " << child->geometry().y() << "+" << child->height() << " hfw " << child->heightForWidth(child->width()) << " hint " << child->sizeHint().height() << "\n";
-          for (QWidget* g : child->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) std::cerr << "   " << g->metaObject()->className() << " " << g->objectName().toStdString() << " " << g->geometry().y() << "+" << g->height() << " hint " << g->sizeHint().height() << " hfw " << g->heightForWidth(g->width()) << "\n"; }
+        std::cerr << "hfw " << content->heightForWidth(content->width()) << " hint "
+                  << content->sizeHint().height() << " min " << content->minimumSizeHint().height() << "\n";
+        for (QWidget* child : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            std::cerr << child->objectName().toStdString() << " " << child->geometry().y() << "+"
+                      << child->height() << " hfw " << child->heightForWidth(child->width()) << " hint "
+                      << child->sizeHint().height() << "\n";
+            for (QWidget* g : child->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                std::cerr << "   " << g->metaObject()->className() << " " << g->objectName().toStdString()
+                          << " " << g->geometry().y() << "+" << g->height() << " hint "
+                          << g->sizeHint().height() << " hfw " << g->heightForWidth(g->width()) << "\n";
+        }
     }
 }
 
@@ -944,7 +988,8 @@ TEST(BalancedWrap, NoWordIsLeftAloneOnTheLastLine) {
             EXPECT_EQ(lines.size(), greedy.size()) << c.text.toStdString() << " at " << width;
             if (lines.size() > 1 && c.text.count(QLatin1Char(' ')) + 1 >= 2 * lines.size()) {
                 EXPECT_TRUE(lines.back().contains(QLatin1Char(' ')))
-                    << c.text.toStdString() << " at " << width << ": " << lines.join(QLatin1Char('|')).toStdString();
+                    << c.text.toStdString() << " at " << width << ": "
+                    << lines.join(QLatin1Char('|')).toStdString();
             }
         }
     }
@@ -1031,8 +1076,9 @@ TEST_F(Panel, WorkspacesStartAtTheTopAfterASwitchOrANewPalette) {
 // line, shows the whole text wrapped and selectable, with a Copy action; screen readers get
 // "Status" with the plain text as its description.
 TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
-    m_installer->failure = QStringLiteral("Could not create folder "
-                                          "/home/someone/.local/share/Huewick/palettes: Permission denied <b>x</b>");
+    m_installer->failure =
+        QStringLiteral("Could not create folder "
+                       "/home/someone/.local/share/Huewick/palettes: Permission denied <b>x</b>");
     m_model->saveAndInstallCurrent();
     const QString error = QStringLiteral("Saved, but install failed: ") + m_installer->failure;
     auto* line = view()->footer()->statusLine();
@@ -1048,9 +1094,21 @@ TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
     };
     const Opening openings[] = {
         {"click", [&] { click(line); }},
-        {"Enter", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Enter); }},
-        {"Return", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Return); }},
-        {"Space", [&] { line->setFocus(Qt::TabFocusReason); QTest::keyClick(line, Qt::Key_Space); }},
+        {"Enter",
+         [&] {
+             line->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(line, Qt::Key_Enter);
+         }},
+        {"Return",
+         [&] {
+             line->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(line, Qt::Key_Return);
+         }},
+        {"Space",
+         [&] {
+             line->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(line, Qt::Key_Space);
+         }},
     };
     for (const Opening& opening : openings) {
         opening.open();
@@ -1099,7 +1157,8 @@ TEST_F(Panel, AccessibleTreeHoldsNoMarkup) {
             const QString name = node->text(QAccessible::Name);
             const QString description = node->text(QAccessible::Description);
             const std::string object = node->object() ? node->object()->objectName().toStdString() : "?";
-            EXPECT_FALSE(markup.match(name).hasMatch()) << where << ": " << object << " name " << name.toStdString();
+            EXPECT_FALSE(markup.match(name).hasMatch())
+                << where << ": " << object << " name " << name.toStdString();
             EXPECT_FALSE(markup.match(description).hasMatch())
                 << where << ": " << object << " description " << description.toStdString();
             if (!name.isEmpty()) {
@@ -1124,7 +1183,8 @@ TEST_F(Panel, AccessibleTreeHoldsNoMarkup) {
 // The picker is a page tab list: each segment a page tab, the chosen one selected, none a check
 // box; pressing a tab from assistive technology chooses it.
 TEST_F(Panel, PickerSegmentsArePageTabs) {
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(find<QWidget>(view(), QStringLiteral("Workspace")));
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(find<QWidget>(view(), QStringLiteral("Workspace")));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->role(), QAccessible::PageTabList);
     EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("Workspace"));
@@ -1191,10 +1251,12 @@ TEST_F(Panel, ReturnAndEnterPressTheFocusedControl) {
             pick(c.tab);
             QWidget* control = c.control();
             ASSERT_NE(control, nullptr);
-            const std::string name = control->objectName().toStdString() + " " + control->accessibleName().toStdString();
+            const std::string name =
+                control->objectName().toStdString() + " " + control->accessibleName().toStdString();
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(control, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-            EXPECT_TRUE(QTest::qWaitFor(c.pressed, 10000)) << name << (key == Qt::Key_Enter ? " Enter" : " Return");
+            EXPECT_TRUE(QTest::qWaitFor(c.pressed, 10000))
+                << name << (key == Qt::Key_Enter ? " Enter" : " Return");
             if (auto* popup = view()->footer()->statusLine()->popup())
                 popup->close();
         }

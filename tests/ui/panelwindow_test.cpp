@@ -3,21 +3,21 @@
 #include "../platform/services_testsupport.h"
 #include "testnames.h"
 
-#include "ui/huewickapp.h"
 #include "ui/captureheader.h"
+#include "ui/huewickapp.h"
 #include "ui/huewickview.h"
-#include "ui/utilityfooter.h"
-#include "ui/workspacepicker.h"
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
+#include "ui/utilityfooter.h"
+#include "ui/workspacepicker.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace huewick;
@@ -48,10 +48,14 @@ TEST_P(PanelPlacement, StaysInsideTheAvailableArea) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelPlacement,
     ::testing::Values(
-        Placement{"under an icon in the middle of a top panel", QRect(900, 4, 24, 24), std::nullopt, QRect(687, 34, 448, 680)},
-        Placement{"under an icon at the right end: pushed in", QRect(1890, 4, 24, 24), std::nullopt, QRect(1472, 34, 448, 680)},
-        Placement{"above an icon of a bottom panel", QRect(100, 1050, 24, 24), std::nullopt, QRect(0, 364, 448, 680)},
-        Placement{"near the pointer when the icon's place is unknown", QRect(), QPoint(1000, 10), QRect(776, 32, 448, 680)},
+        Placement{"under an icon in the middle of a top panel", QRect(900, 4, 24, 24), std::nullopt,
+                  QRect(687, 34, 448, 680)},
+        Placement{"under an icon at the right end: pushed in", QRect(1890, 4, 24, 24), std::nullopt,
+                  QRect(1472, 34, 448, 680)},
+        Placement{"above an icon of a bottom panel", QRect(100, 1050, 24, 24), std::nullopt,
+                  QRect(0, 364, 448, 680)},
+        Placement{"near the pointer when the icon's place is unknown", QRect(), QPoint(1000, 10),
+                  QRect(776, 32, 448, 680)},
         Placement{"pointer at the bottom: above it", QRect(), QPoint(500, 1000), QRect(276, 314, 448, 680)},
         Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)}),
     huewick::test::NamedByWhat());
@@ -129,11 +133,13 @@ TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
 // paints and flushes), and, when told, swallows them all, as a desktop that maps a window but
 // never exposes it would.
 class FrameWatch : public QObject {
-public:
-    explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) { window->installEventFilter(this); }
+  public:
+    explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) {
+        window->installEventFilter(this);
+    }
     bool framed = false;
 
-protected:
+  protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::UpdateRequest)
             return false;
@@ -141,7 +147,7 @@ protected:
         return m_swallow;
     }
 
-private:
+  private:
     bool m_swallow;
 };
 
@@ -190,11 +196,12 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             QTemporaryDir dir;
             QFile config(dir.filePath(QStringLiteral("screens.json")));
             ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-            config.write(QStringLiteral(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": %1, "height": %2,
+            config.write(
+                QStringLiteral(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": %1, "height": %2,
                                            "logicalDpi": 96, "logicalBaseDpi": 96}]})")
-                             .arg(screen.width)
-                             .arg(screen.height)
-                             .toUtf8());
+                    .arg(screen.width)
+                    .arg(screen.height)
+                    .toUtf8());
             config.close();
             QProcess child;
             QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
@@ -206,7 +213,8 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             child.setProcessEnvironment(environment);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_filter=Windows.OnALowScreenThePanelFitsAndItsButtonsStayReachable")});
+                        {QStringLiteral(
+                            "--gtest_filter=Windows.OnALowScreenThePanelFitsAndItsButtonsStayReachable")});
             ASSERT_TRUE(child.waitForFinished(60000));
             EXPECT_EQ(child.exitCode(), 0) << screen.what << ":\n" << child.readAll().toStdString();
         }
@@ -226,7 +234,8 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
         for (QWidget* part : {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->picker()),
                               static_cast<QWidget*>(view->footer())}) {
             const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
-            EXPECT_TRUE(available.contains(onScreen)) << what << ": " << part->metaObject()->className() << " is cut";
+            EXPECT_TRUE(available.contains(onScreen))
+                << what << ": " << part->metaObject()->className() << " is cut";
             EXPECT_GE(part->height(), part->sizeHint().height())
                 << what << ": " << part->metaObject()->className() << " is squeezed";
         }
@@ -245,7 +254,7 @@ TEST_F(Windows, TheTrayPanelOpensAtTheTraysActivationNotAtTheLaterPointer) {
     PanelWindow panel(model.get(), PanelWindow::Kind::trayPanel);
     const QRect available = panel.screen()->availableGeometry();
     const QPoint activation(available.left() + 40, available.bottom() - 10); // a tray at the bottom left
-    QCursor::setPos(available.topRight());                                // the pointer since then
+    QCursor::setPos(available.topRight());                                   // the pointer since then
     panel.showPanel(PanelWindow::Anchor{QRect(), activation});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     EXPECT_EQ(panel.frameGeometry(), PanelWindow::placement(panel.size(), QRect(), activation, available));

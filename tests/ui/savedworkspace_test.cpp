@@ -15,7 +15,7 @@ using namespace huewick::testing;
 namespace {
 
 class SavedList : public PanelTest {
-protected:
+  protected:
     void open(int palettes) {
         writeSavedPalettes(palettes);
         m_model = makeModel();
@@ -28,7 +28,9 @@ protected:
     }
     int rowWidgets() const { return int(m_saved->findChildren<SavedPaletteRow*>().size()); }
     int screenful() const { return m_saved->viewport()->height() / (m_saved->rowHeight() + 1) + 2; }
-    static QString name(SavedPaletteRow* row) { return row->findChild<QLabel*>(QStringLiteral("paletteName"))->text(); }
+    static QString name(SavedPaletteRow* row) {
+        return row->findChild<QLabel*>(QStringLiteral("paletteName"))->text();
+    }
 
     std::unique_ptr<HuewickModel> m_model;
     std::unique_ptr<HuewickView> m_view;
@@ -39,7 +41,8 @@ TEST_F(SavedList, AThousandPalettesCreateOnlyTheRowsInView) {
     open(1000);
     EXPECT_LE(rowWidgets(), screenful());
     ASSERT_FALSE(m_saved->visibleRows().empty());
-    EXPECT_EQ(name(m_saved->visibleRows().front()), QStringLiteral("Palette 0")) << "newest first, in file order";
+    EXPECT_EQ(name(m_saved->visibleRows().front()), QStringLiteral("Palette 0"))
+        << "newest first, in file order";
 
     QScrollBar* bar = m_saved->verticalScrollBar();
     for (int step = 0; step < 40; ++step) {
@@ -90,13 +93,15 @@ TEST_F(SavedList, StripShowsTheFirstTwelveColorsSharingTheWidth) {
     const QImage image = strip->grab().toImage();
     const double block = strip->width() / 12.0;
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(image.pixelColor(int(block * (i + 0.5)), 8).rgb(), strip->colors()[std::size_t(i)].rgb()) << i;
+        EXPECT_EQ(image.pixelColor(int(block * (i + 0.5)), 8).rgb(), strip->colors()[std::size_t(i)].rgb())
+            << i;
 }
 
 TEST_F(SavedList, DateIsAbbreviatedWithHoursAndMinutes) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const Timestamp time = std::chrono::floor<std::chrono::microseconds>(
-        std::chrono::system_clock::from_time_t(QDateTime(QDate(2025, 3, 4), QTime(9, 41, 30)).toSecsSinceEpoch()));
+    const Timestamp time =
+        std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::from_time_t(
+            QDateTime(QDate(2025, 3, 4), QTime(9, 41, 30)).toSecsSinceEpoch()));
     const QString text = SavedPaletteRow::formattedDate(time);
     EXPECT_TRUE(text.startsWith(QStringLiteral("Mar 4, 2025, 9:41"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("AM"))) << text.toStdString();
@@ -122,7 +127,8 @@ TEST_F(SavedList, DividersFollowTheRowsAtEveryScrollPosition) {
         const auto rows = m_saved->visibleRows();
         ASSERT_FALSE(rows.empty());
         EXPECT_LE(rows.front()->y(), 0) << offset;
-        EXPECT_GE(rows.back()->geometry().bottom() + 2, std::min(m_saved->viewport()->height(), image.height()))
+        EXPECT_GE(rows.back()->geometry().bottom() + 2,
+                  std::min(m_saved->viewport()->height(), image.height()))
             << "the view is filled (rows and their dividers) at " << offset;
         for (SavedPaletteRow* row : rows) {
             const int divider = row->geometry().bottom() + 1;

@@ -23,13 +23,21 @@ void PanelTest::TearDown() {
         widget->hide();
 }
 
-QString PanelTest::palettePath() const { return m_home.path() + "/data/Huewick/saved-palettes.json"; }
+QString PanelTest::palettePath() const {
+    return m_home.path() + "/data/Huewick/saved-palettes.json";
+}
 
-QString PanelTest::recentPath() const { return m_home.path() + "/state/Huewick/recent-colors.json"; }
+QString PanelTest::recentPath() const {
+    return m_home.path() + "/state/Huewick/recent-colors.json";
+}
 
 std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
-    HuewickModel::Services services{PalettePersistence(palettePath()), m_installer, m_pasteboard, m_sampler,
-                                    /*loadLater=*/false, m_systemColors};
+    HuewickModel::Services services{PalettePersistence(palettePath()),
+                                    m_installer,
+                                    m_pasteboard,
+                                    m_sampler,
+                                    /*loadLater=*/false,
+                                    m_systemColors};
     services.recentColors = RecentColorsStore(recentPath());
     services.exportChooser = m_exportChooser;
     return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
@@ -55,10 +63,12 @@ void PanelTest::writeSavedPalettes(int count) {
         palette.source = RGBAColor(double(i % 256) / 255.0, 0.4, 0.6);
         for (int c = 0; c < 14; ++c)
             palette.colors.push_back(NamedColor{"c" + std::to_string(c), "Color " + std::to_string(c),
-                                                RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5), std::nullopt});
+                                                RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5),
+                                                std::nullopt});
         palettes.push_back(std::move(palette));
     }
-    const auto written = PalettePersistence(palettePath()).update({}, {}, [&](auto& list) { list = palettes; });
+    const auto written =
+        PalettePersistence(palettePath()).update({}, {}, [&](auto& list) { list = palettes; });
     ASSERT_TRUE(written.palettes) << written.error.toStdString();
 }
 
@@ -100,9 +110,9 @@ int main(int argc, char** argv) {
     // The panel is measured at its own sizes, whatever scale or theme the desktop running the tests
     // has; a child run that a test started with a scale of its own keeps that.
     if (!qEnvironmentVariableIsSet("HUEWICK_TEST_OWN_SCALE")) {
-        for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
-                                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                                 "QT_FONT_DPI"})
+        for (const char* name :
+             {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+              "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING", "QT_FONT_DPI"})
             qunsetenv(name);
     }
     QApplication app(argc, argv);

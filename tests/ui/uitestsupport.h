@@ -56,7 +56,7 @@ struct FakeExportChooser : ExportFileChoosing {
 
 // A model on a saved-palette file in a temporary home, with fake services.
 class PanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -82,8 +82,7 @@ void showAndWait(QWidget* widget);
 // Runs the event loop for about `ms` milliseconds, then until no event is waiting.
 void spin(int ms);
 // The widget below `root` with this object name and, when given, this accessible name.
-template <typename T = QWidget>
-T* find(const QWidget* root, const QString& objectName) {
+template <typename T = QWidget> T* find(const QWidget* root, const QString& objectName) {
     T* found = root->findChild<T*>(objectName);
     EXPECT_NE(found, nullptr) << objectName.toStdString();
     return found;
