@@ -49,7 +49,10 @@ package: deps
 # Formatting and warnings. `make format` applies .clang-format to every C++ file of ours;
 # `make lint` checks that (lint-format) and builds all our targets with warnings as errors in a
 # build folder of its own (lint-build).
-CXX_SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
+# src/color/unicodealnum.cpp is left as scripts/gen-unicode-alnum.py writes it, so that running the
+# generator again gives the same file.
+CXX_SOURCES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) \
+	! -path src/color/unicodealnum.cpp | sort)
 LINT_BUILD ?= build-lint
 format: deps
 	@clang-format -i $(CXX_SOURCES)
