@@ -6,7 +6,7 @@ xvfb_pid=
 bus_pid=
 trap '[ -z "$xvfb_pid" ] || kill $xvfb_pid 2>/dev/null; [ -z "$bus_pid" ] || kill $bus_pid 2>/dev/null; rm -rf "$tmp"' EXIT
 # -displayfd: the server picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x900x24}" -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$tmp/display") QT_QPA_PLATFORM=xcb
