@@ -2,7 +2,9 @@
 // has painted and its backing store has been flushed, it writes the time since
 // FIRSTPAINT_START_NS (CLOCK_REALTIME nanoseconds, set by the caller just before exec) to
 // standard error as "firstpaint <milliseconds>", and with FIRSTPAINT_QUIT=1 it ends the program
-// there, so that a profiler counts exactly the work of a start.
+// there, so that a profiler counts exactly the work of a start. With FIRSTPAINT_CLASS set (a Qt
+// class name with its namespace, e.g. huewick::LoupeOverlay) only a widget of that class counts,
+// so that a window painted before it (a tray icon, a panel) is passed over.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -23,7 +25,7 @@ class FirstPaintFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!m_done && event->type() == QEvent::Paint) {
             // The first widget painted: its window's first frame is being drawn.
-            if (qobject_cast<QWidget*>(watched)) {
+            if (qobject_cast<QWidget*>(watched) && (!m_class || !*m_class || watched->inherits(m_class))) {
                 m_done = true;
                 // Queued: runs once this paint and its flush to the screen are done.
                 QTimer::singleShot(0, this, &FirstPaintFilter::report);
@@ -47,6 +49,7 @@ class FirstPaintFilter : public QObject {
             std::_Exit(0);
     }
 
+    const char* m_class = std::getenv("FIRSTPAINT_CLASS");
     bool m_done = false;
 };
 

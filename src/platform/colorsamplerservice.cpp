@@ -10,13 +10,24 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <utility>
+
 namespace huewick {
 
 ColorSamplerService::ColorSamplerService(QObject* parent)
     : ColorSamplerService(QDBusConnection::sessionBus(), parent) {}
 
 ColorSamplerService::ColorSamplerService(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), m_portal(new PortalColorPicker(bus, this)), m_loupe(new ScreenLoupe(this)) {}
+    : QObject(parent), m_portal(new PortalColorPicker(bus, this)), m_loupe(new ScreenLoupe(this)) {
+    connect(m_portal, &PortalColorPicker::accepted, this, [this] { notePickerShown(m_serial); });
+    connect(m_loupe, &ScreenLoupe::shown, this, [this] { notePickerShown(m_serial); });
+}
+
+void ColorSamplerService::notePickerShown(quint64 serial) {
+    if (!m_done || serial != m_serial || std::exchange(m_shownSerial, serial) == serial)
+        return;
+    emit pickerShown();
+}
 
 ColorSamplerService::~ColorSamplerService() {
     // The caller still gets its one answer, queued, so it never runs inside whoever destroys us.

@@ -39,14 +39,22 @@ class ColorSamplerService : public QObject, public ScreenColorSampling {
     // The portal's parent_window: "x11:<hex id>" of the focused window on X11, else empty.
     static QString parentWindowIdentifier();
 
+  signals:
+    // The running sample's picker is in front of the user: our loupe has painted its first frame,
+    // or the portal took the call (its picker is the desktop's). At most once per sample(), and
+    // never after its `done`; a sample that ends before either comes gets none.
+    void pickerShown();
+
   private:
     void onPortalFinished(quint64 serial, SampleResult result);
+    void notePickerShown(quint64 serial);
     void deliver(SampleResult result);
 
     PortalColorPicker* m_portal;
     ScreenLoupe* m_loupe;
     std::function<void(SampleResult)> m_done;
     quint64 m_serial = 0;
+    quint64 m_shownSerial = 0; // the last sample whose picker was reported shown
 };
 
 } // namespace huewick

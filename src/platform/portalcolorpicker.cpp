@@ -137,6 +137,7 @@ void PortalColorPicker::onCallFinished(QDBusPendingCallWatcher* watcher) {
     // Portals older than the handle_token option return a handle of their own choosing.
     if (!handle.isEmpty() && handle != m_requestPath)
         subscribe(handle);
+    emit accepted();
 }
 
 void PortalColorPicker::onResponse(uint response, const QVariantMap& results, const QDBusMessage& message) {

@@ -46,6 +46,11 @@ class PortalColorPicker : public QObject {
     // unique name is `uniqueName`.
     static QString requestPath(const QString& uniqueName, const QString& token);
 
+  signals:
+    // The portal took the running pick's PickColor call (its reply came without an error): the
+    // desktop's own picker is in front of the user now.
+    void accepted();
+
   private slots:
     void onResponse(uint response, const QVariantMap& results, const QDBusMessage& message);
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace huewick {
 namespace {
@@ -92,6 +93,7 @@ bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
         return false;
 
     m_done = std::move(done);
+    m_shown = false;
     const QPoint pointer = QCursor::pos(); // only to choose the screen the magnifier starts on
     for (const Shot& shot : shots) {
         auto* overlay = new LoupeOverlay(shot.screen, shot.image, shot.screen->devicePixelRatio());
@@ -105,6 +107,10 @@ bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
                 });
         connect(overlay, &LoupeOverlay::keyPressed, this, &ScreenLoupe::onKey);
         connect(overlay, &LoupeOverlay::closedByDesktop, this, [this] { finish(std::nullopt); });
+        connect(overlay, &LoupeOverlay::firstFramePainted, this, [this] {
+            if (!std::exchange(m_shown, true))
+                emit shown();
+        });
         if (!m_current && shot.screen->geometry().contains(pointer))
             m_current = overlay;
     }

@@ -37,6 +37,11 @@ class ScreenLoupe : public QObject {
     bool isOpen() const { return !m_overlays.empty(); }
     const std::vector<QPointer<LoupeOverlay>>& overlays() const { return m_overlays; }
 
+  signals:
+    // The loupe is in front of the user: the first of its overlays to paint has painted its first
+    // frame and flushed it. Once per open(), not after the loupe has closed.
+    void shown();
+
   private:
     void onPointerMoved(LoupeOverlay* overlay, QPointF position, bool inside);
     void onPressed(LoupeOverlay* overlay, Qt::MouseButton button, QPointF position, bool inside);
@@ -59,6 +64,7 @@ class ScreenLoupe : public QObject {
     int m_grabAttempts = 0;
     bool m_keyboardGrabbed = false;
     bool m_mouseGrabbed = false;
+    bool m_shown = false;
 };
 
 } // namespace huewick

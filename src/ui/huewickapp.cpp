@@ -23,6 +23,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <utility>
 
 namespace huewick {
 
@@ -78,7 +79,10 @@ HuewickApp::Options HuewickApp::parse(const QStringList& arguments) {
     return options;
 }
 
-HuewickApp::HuewickApp(Options options, QObject* parent) : QObject(parent), m_options(options) {}
+HuewickApp::HuewickApp(Options options, QObject* parent) : HuewickApp(options, nullptr, parent) {}
+
+HuewickApp::HuewickApp(Options options, ModelFactory makeModel, QObject* parent)
+    : QObject(parent), m_options(options), m_makeModel(std::move(makeModel)) {}
 
 HuewickApp::~HuewickApp() {
     delete m_panel;
@@ -87,7 +91,13 @@ HuewickApp::~HuewickApp() {
 }
 
 HuewickModel* HuewickApp::makeModel(QObject* parent) {
+    return makeModel(parent, nullptr);
+}
+
+HuewickModel* HuewickApp::makeModel(QObject* parent, ColorSamplerService** samplerOut) {
     auto sampler = std::make_shared<ColorSamplerService>();
+    if (samplerOut)
+        *samplerOut = sampler.get();
     HuewickModel::Services services{PalettePersistence(PalettePersistence::defaultPath()),
                                     std::make_shared<ColorListInstaller>(),
                                     std::make_shared<ColorPasteboard>(),
@@ -102,12 +112,33 @@ HuewickModel* HuewickApp::makeModel(QObject* parent) {
 void HuewickApp::start() {
     if (m_options.previewWindow)
         showPreview();
-    if (m_options.autostart)
-        waitForTray();
-    else
-        startTray();
-    if (m_options.sample)
-        sampleToClipboard();
+    if (!m_options.sample) {
+        // Every window of ours has the app's icon; a sample start sets it once its loupe shows.
+        QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
+        if (m_options.autostart)
+            waitForTray();
+        else
+            startTray();
+        return;
+    }
+    // `huewick --sample` with no Huewick running: the loupe (or the portal's picker) first, with
+    // only the model behind it; the tray's icon and menu, and the panel, wait until it shows.
+    // Until the tray is decided, closing the loupe must not end the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (m_options.autostart) {
+        waitForTray(); // it waits for the tray host anyway
+    } else {
+        m_trayPending = true;
+        QTimer::singleShot(kTrayDelayFallbackMilliseconds, this, &HuewickApp::startPendingTray);
+    }
+    sampleToClipboard();
+}
+
+void HuewickApp::startPendingTray() {
+    if (!std::exchange(m_trayPending, false))
+        return;
+    QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
+    startTray();
 }
 
 void HuewickApp::waitForTray() {
@@ -131,10 +162,12 @@ void HuewickApp::startTray() {
                      "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
                      "opening Huewick as a window instead\n");
         m_plainWindow = true;
-        QApplication::setQuitOnLastWindowClosed(true);
-        // The preview window already is the panel in a window; a second one would only repeat it.
-        if (!m_options.previewWindow)
-            showPanel();
+        // Over a loupe the window would only be in the way (and take its keys): it opens once the
+        // pick is over.
+        if (m_panelModel && m_panelModel->isSampling())
+            m_plainWindowAfterSampling = true;
+        else
+            openPlainWindow();
         return;
     }
     QApplication::setQuitOnLastWindowClosed(false);
@@ -162,19 +195,47 @@ void HuewickApp::startTray() {
         showPanel();
 }
 
+void HuewickApp::openPlainWindow() {
+    QApplication::setQuitOnLastWindowClosed(true);
+    // The preview window already is the panel in a window; a second one would only repeat it.
+    if (!m_options.previewWindow)
+        showPanel();
+}
+
+HuewickModel* HuewickApp::model() {
+    if (!m_panelModel) {
+        // The panel's model is made the first time the panel or a pick needs it.
+        if (m_makeModel) {
+            m_panelModel = m_makeModel(this);
+        } else {
+            ColorSamplerService* sampler = nullptr;
+            m_panelModel = makeModel(this, &sampler);
+            // The loupe (or the portal's picker) is on screen: now the tray may take its time.
+            connect(sampler, &ColorSamplerService::pickerShown, this, &HuewickApp::startPendingTray);
+        }
+        connect(m_panelModel, &HuewickModel::isSamplingChanged, this, [this] {
+            if (m_panelModel->isSampling())
+                return;
+            startPendingTray();
+            if (std::exchange(m_plainWindowAfterSampling, false))
+                openPlainWindow();
+            if (std::exchange(m_showAfterSampling, false) && !(m_panel && m_panel->isVisible()))
+                showPanel();
+        });
+    }
+    return m_panelModel;
+}
+
 PanelWindow* HuewickApp::panel() {
     if (!m_panel) {
-        // The panel's model is made the first time the panel is needed.
-        m_panelModel = makeModel(this);
-        m_panel = new PanelWindow(m_panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
-                                                              : PanelWindow::Kind::trayPanel);
-        new LoadAfterFirstFrame(m_panel, m_panelModel);
-        connect(m_panelModel, &HuewickModel::isSamplingChanged, this, [this] {
-            if (!m_panelModel->isSampling() && m_showAfterSampling) {
-                m_showAfterSampling = false;
-                showPanel();
-            }
-        });
+        // Whether it is a tray panel or a plain window depends on the tray.
+        startPendingTray();
+        if (m_panel) // a plain window opened by that
+            return m_panel;
+        HuewickModel* panelModel = model();
+        m_panel = new PanelWindow(panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
+                                                            : PanelWindow::Kind::trayPanel);
+        new LoadAfterFirstFrame(m_panel, panelModel);
     }
     return m_panel;
 }
@@ -196,26 +257,27 @@ void HuewickApp::togglePanel() {
 }
 
 void HuewickApp::sampleFromMenu() {
-    PanelWindow* window = panel();
-    if (m_panelModel->isSampling())
+    HuewickModel* panelModel = model();
+    if (panelModel->isSampling())
         return;
-    // The result shows in the panel, so it opens when the sampling ends.
-    m_showAfterSampling = !window->isVisible();
-    m_panelModel->beginSampling();
+    // The result shows in the panel, so it opens when the sampling ends (and is built then).
+    m_showAfterSampling = !(m_panel && m_panel->isVisible());
+    panelModel->beginSampling();
 }
 
 void HuewickApp::sampleToClipboard() {
-    PanelWindow* window = panel();
-    // The picked colour becomes the panel's source and goes to the clipboard; nothing opens, unless
-    // this desktop cannot sample: then the panel shows why and what to install.
-    if (!window->isVisible() && !ColorSamplerService::samplingAvailable())
+    // The picked colour becomes the panel model's source (the panel shows it whenever it opens)
+    // and goes to the clipboard; nothing opens, and no panel is built, unless this desktop cannot
+    // sample: then the panel shows why and what to install.
+    HuewickModel* panelModel = model();
+    if (!(m_panel && m_panel->isVisible()) && !ColorSamplerService::samplingAvailable())
         m_showAfterSampling = true;
-    m_panelModel->beginSamplingToClipboard();
+    panelModel->beginSamplingToClipboard();
 }
 
 void HuewickApp::showPreview(const QString& activationToken) {
     if (!m_preview) {
-        m_previewModel = makeModel(this);
+        m_previewModel = m_makeModel ? m_makeModel(this) : makeModel(this);
         m_preview = new PreviewWindow(m_previewModel);
         new LoadAfterFirstFrame(m_preview, m_previewModel);
     }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QMenu;
@@ -12,6 +13,7 @@ class QSystemTrayIcon;
 
 namespace huewick {
 
+class ColorSamplerService;
 class DesktopTrayHostProbe;
 class HuewickModel;
 class PanelWindow;
@@ -19,7 +21,9 @@ class PreviewWindow;
 class TrayHostWait;
 
 // The app shell: the tray icon and its menu, the panel (created the first time it is needed), the
-// preview window, and the plain window where there is no tray.
+// preview window, and the plain window where there is no tray. The panel's model is made before
+// the panel when a pick comes first: a `huewick --sample` start builds only the model and the
+// sampler, shows the loupe, and creates the tray icon once the loupe is on screen.
 class HuewickApp : public QObject {
     Q_OBJECT
 
@@ -34,11 +38,17 @@ class HuewickApp : public QObject {
     // Exact matches only: "--preview-window=1" or "--Preview-Window" are not the switch.
     static Options parse(const QStringList& arguments);
 
+    // Makes a model with `parent` (the panel's and the preview's); by default makeModel.
+    using ModelFactory = std::function<HuewickModel*(QObject* parent)>;
+
     explicit HuewickApp(Options options, QObject* parent = nullptr);
+    HuewickApp(Options options, ModelFactory makeModel, QObject* parent = nullptr);
     ~HuewickApp() override;
 
     // Starts: the preview window at once when asked for, then the tray (after waiting for it at
-    // login) or the plain window.
+    // login) or the plain window. With `sample` the pick starts first and the tray (or the plain
+    // window) waits: until the picker is on screen, the pick ends, the panel is wanted, or
+    // kTrayDelayFallbackMilliseconds have passed; a plain window opens only once the pick is over.
     void start();
 
     // A later launch passed its arguments here: raise the panel (and the preview when asked), for
@@ -48,10 +58,26 @@ class HuewickApp : public QObject {
     // A model on the default saved-palette file with the desktop's services; it reads the saved
     // palettes once its window has shown its first frame.
     static HuewickModel* makeModel(QObject* parent);
+    // The same, also handing out its sampler.
+    static HuewickModel* makeModel(QObject* parent, ColorSamplerService** sampler);
+
+    // The panel's model and the panel, once made (null before).
+    HuewickModel* panelModel() const { return m_panelModel; }
+    PanelWindow* builtPanel() const { return m_panel; }
+    // Whether the tray's start (or the plain window's) is still put off behind a pick.
+    bool trayStartPending() const { return m_trayPending; }
+
+    // How long a sample start waits for its picker to show before it starts the tray anyway.
+    static constexpr int kTrayDelayFallbackMilliseconds = 1000;
 
   private:
     void startTray();
+    // Starts the tray now if a pick put it off.
+    void startPendingTray();
     void waitForTray();
+    // The plain window where there is no tray (nothing new when the preview window is that).
+    void openPlainWindow();
+    HuewickModel* model();
     PanelWindow* panel();
     void showPanel(const QString& activationToken = {});
     void togglePanel();
@@ -62,6 +88,7 @@ class HuewickApp : public QObject {
     void showPreview(const QString& activationToken = {});
 
     Options m_options;
+    ModelFactory m_makeModel;
     HuewickModel* m_panelModel = nullptr;
     PanelWindow* m_panel = nullptr;
     HuewickModel* m_previewModel = nullptr;
@@ -75,6 +102,8 @@ class HuewickApp : public QObject {
     std::optional<QPoint> m_trayPointer;
     bool m_plainWindow = false;
     bool m_showAfterSampling = false;
+    bool m_trayPending = false;
+    bool m_plainWindowAfterSampling = false;
 };
 
 } // namespace huewick

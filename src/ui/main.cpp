@@ -4,7 +4,6 @@
 #include "platform/desktopwindow.h"
 #include "ui/huewickapp.h"
 #include "ui/instanceguard.h"
-#include "ui/symbolicon.h"
 
 #include <QApplication>
 
@@ -79,7 +78,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(HUEWICK_VERSION));
     // The application id: the desktop file's name (window grouping on Wayland, the portal's app id).
     QApplication::setDesktopFileName(QStringLiteral(HUEWICK_APP_ID));
-    QApplication::setWindowIcon(huewick::ui::SymbolIcon::appIcon());
+    // The windows' icon is set by the shell, after the guard: a launch that hands on to the
+    // running Huewick needs none, and a sample start sets it once its loupe shows.
 
     const QStringList arguments = QApplication::arguments();
     huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);
@@ -91,6 +91,10 @@ int main(int argc, char* argv[]) {
     huewick::InstanceGuard guard;
     if (guard.claim(arguments, activationToken) == huewick::InstanceGuard::Outcome::forwarded)
         return cannotSample ? 1 : 0; // the running Huewick raised its panel
+    // No Huewick was running: a pick that cannot happen has said why, and nothing is left to do
+    // (no panel to show it in, no tray to stay in). With the preview window asked for, that opens.
+    if (cannotSample && !options.previewWindow)
+        return 1;
 
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.
     options.openPanel =
