@@ -121,6 +121,7 @@ class LoupeFixture : public ::testing::Test {
             xdotool(command);
         if (!m_sampler->waitForFinished(15000))
             return "the sampler did not answer";
+        m_samplerError = QString::fromUtf8(m_sampler->readAllStandardError());
         return QString::fromUtf8(m_sampler->readAllStandardOutput()).trimmed().toStdString();
     }
 
@@ -130,6 +131,7 @@ class LoupeFixture : public ::testing::Test {
     QProcessEnvironment m_environment = huewick::test::desktoplessEnvironment();
     QString m_xdotool;
     QString m_xdotoolError; // what the last xdotool said on standard error
+    QString m_samplerError; // what the last sampler said on standard error
 };
 
 class LoupeOnX11 : public LoupeFixture, public ::testing::WithParamInterface<LoupeCase> {};
@@ -140,6 +142,8 @@ TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
     if (IsSkipped() || HasFatalFailure())
         return;
     EXPECT_EQ(sample(GetParam().input), GetParam().output);
+    // The loupe told when it was on screen (what a sample start waits for before its tray).
+    EXPECT_TRUE(m_samplerError.contains(QStringLiteral("picker shown"))) << m_samplerError.toStdString();
 }
 
 // Every pixel of this pattern differs from all its neighbours, and its colour says where it is.

@@ -1,7 +1,18 @@
-// Where the loupe draws its magnifier and hex label: wholly on the screen wherever the pointer is.
+// Where the loupe draws its magnifier and hex label: wholly on the screen wherever the pointer is;
+// and in which frame the label comes.
 #include "platform/loupeoverlay.h"
 
+#include "services_testsupport.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using huewick::LoupeOverlay;
 
@@ -32,6 +43,72 @@ TEST(LoupeOverlayLayout, MagnifierAndLabelStayOnTheScreenInEveryCornerAndAtEvery
     EXPECT_EQ(middle.circle.center(), QPointF(320, 240));
     EXPECT_GT(middle.label.top(), middle.circle.bottom());
     EXPECT_EQ(middle.label.center().x(), 320);
+}
+
+// Keeps a copy of the window's first frame as it reached the screen (the offscreen platform's
+// screen holds what each window flushed).
+class FirstFrameCopy : public QObject {
+  public:
+    explicit FirstFrameCopy(QWidget* window) : m_window(window) { window->installEventFilter(this); }
+    std::optional<QImage> frame;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !m_asked) {
+            m_asked = true;
+            // Queued: the paint and its flush are done by then, and nothing else is painted yet.
+            QTimer::singleShot(0, this, [this] { frame = grabWindow(m_window); });
+        }
+        return false;
+    }
+
+  public:
+    static QImage grabWindow(QWidget* window) {
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+  private:
+    QWidget* m_window;
+    bool m_asked = false;
+};
+
+// The first frame is up before the font database is: it has the frozen screen and the magnifier,
+// and the hex label comes with the next frame; only that one counts as the loupe shown.
+TEST(LoupeOverlayFrames, TheHexLabelComesWithTheSecondFrameWhichIsReportedAsShown) {
+    huewick::test::app();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QColor background(0x33, 0x66, 0x99);
+    QImage grab(screen->geometry().size(), QImage::Format_RGB32);
+    grab.fill(background);
+    LoupeOverlay overlay(screen, grab, 1.0);
+    const QPoint focus(grab.width() / 2, grab.height() / 3);
+    overlay.setFocusPixel(focus);
+    int shown = 0;
+    QObject::connect(&overlay, &LoupeOverlay::firstFramePainted, [&] { ++shown; });
+    FirstFrameCopy first(&overlay);
+    overlay.show();
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return first.frame.has_value(); })) << "never painted";
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return shown > 0; })) << "never reported shown";
+    const QImage whole = FirstFrameCopy::grabWindow(&overlay);
+    ASSERT_EQ(first.frame->size(), grab.size());
+
+    // Where the label goes: under the magnifier, centred, about 26 high; its left end is the dark pill.
+    const auto layout = LoupeOverlay::magnifierLayout(QPointF(focus) + QPointF(0.5, 0.5), QSizeF(92, 26),
+                                                      QSizeF(grab.size()));
+    const QPoint pill(int(layout.label.center().x()) - 36, int(layout.label.center().y()));
+    const QPoint rim(int(layout.circle.center().x()), int(layout.circle.top()));
+    const QPoint far(8, grab.height() - 8);
+    const auto dark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    EXPECT_EQ(first.frame->pixelColor(far), background) << "the frozen screen is not in the first frame";
+    EXPECT_EQ(first.frame->pixelColor(rim), QColor(Qt::white)) << "the magnifier is not in the first frame";
+    EXPECT_EQ(first.frame->pixelColor(pill), background) << "the label came with the first frame";
+    EXPECT_TRUE(dark(whole.pixelColor(pill)))
+        << "no label in the frame reported as shown: " << whole.pixelColor(pill).name().toStdString();
+    EXPECT_EQ(whole.pixelColor(rim), QColor(Qt::white));
+    huewick::test::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(shown, 1) << "reported more than once";
+    overlay.dismiss();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Runs ColorSamplerService once and prints how it ended, one line on standard output:
-// "picked #RRGGBB", "cancelled" or "unavailable". For trying the sampler by hand, e.g. under Xvfb.
+// "picked #RRGGBB", "cancelled" or "unavailable"; "picker shown" on standard error when the sampler
+// says its picker is on screen. For trying the sampler by hand, e.g. under Xvfb.
 #include "platform/colorsamplerservice.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     huewick::ColorSamplerService service;
     int status = 0;
+    QObject::connect(&service, &huewick::ColorSamplerService::pickerShown, [] {
+        std::fprintf(stderr, "picker shown\n");
+        std::fflush(stderr);
+    });
     QMetaObject::invokeMethod(
         &app,
         [&] {

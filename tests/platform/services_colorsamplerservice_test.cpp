@@ -160,6 +160,47 @@ TEST(ColorSamplerService, ASecondSampleCancelsTheFirst) {
     EXPECT_EQ(second.last->color->hex(), "#FF0000");
 }
 
+struct ShownCase {
+    const char* name;
+    const char* mode; // empty: the frontend has no Screenshot backend
+    int shown;        // how often the sampler says its picker shows
+};
+
+class SamplerPickerShown : public ::testing::TestWithParam<ShownCase> {};
+
+// The portal that takes the call has its picker up: the app may go on with its start then. A
+// frontend that has no picker tells nothing (the loupe, where there is one, tells when it shows).
+TEST_P(SamplerPickerShown, OnceThePortalTakesTheCall) {
+    const ShownCase& c = GetParam();
+    RealPortal portal(QString::fromLatin1(c.mode));
+    REQUIRE_PORTAL(portal);
+    Answers answers;
+    int shown = 0;
+    int answersWhenShown = -1;
+    auto service = std::make_unique<ColorSamplerService>(portal.connection());
+    QObject::connect(service.get(), &ColorSamplerService::pickerShown, [&] {
+        ++shown;
+        answersWhenShown = answers.calls;
+    });
+    service->sample(answers.callback());
+    EXPECT_EQ(shown, 0) << "from inside sample()";
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return shown > 0 || answers.calls > 0; })) << c.name;
+    huewick::test::waitUntil([] { return false; }, 300); // a second one would arrive here
+    EXPECT_EQ(shown, c.shown) << c.name;
+    if (c.shown > 0) {
+        EXPECT_EQ(answersWhenShown, 0) << "said after the answer";
+    }
+    // A pick still running is answered (cancelled) from the event loop once the service is gone.
+    service.reset();
+    EXPECT_TRUE(huewick::test::waitUntil([&] { return answers.calls > 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SamplerPickerShown,
+                         ::testing::Values(ShownCase{"picking", "hang", 1}, ShownCase{"nobackend", "", 0}),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(ColorSamplerService, OffersNoParentWindowOffX11) {
     huewick::test::app();
     EXPECT_EQ(ColorSamplerService::parentWindowIdentifier(), QString());

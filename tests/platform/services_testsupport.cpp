@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointingDevice>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +27,10 @@ QApplication& app() {
         if (qApp)
             return static_cast<QApplication*>(qApp);
         auto* made = new QApplication(argc, argv);
+        // Qt's list of input devices is made on first use and goes at exit in the reverse order:
+        // made here, before the handler below, it is still there when the application's devices
+        // leave it (a test whose window gets the pointer made it later, and the exit crashed).
+        QPointingDevice::primaryPointingDevice();
         // Deleted at exit, so that Qt hands fontconfig's configuration back before the leak check
         // (a test that shows a dialog loads the fonts, and LeakSanitizer counted them lost).
         std::atexit([] { delete qApp; });

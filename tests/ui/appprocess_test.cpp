@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <sys/types.h>
 
 using huewick::test::PrivateBus;
@@ -109,6 +110,64 @@ TEST(AppProcess, AtLoginWaitsForTheStatusNotifierHostBehindTheWatcher) {
     EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a window opened";
 }
 
+// `huewick --sample` with no Huewick running, on a desktop with a tray: the loupe comes first and
+// the tray icon after it (it is never registered while the loupe is not yet up), no panel window
+// opens, and after a cancel Huewick stays on in the tray.
+TEST(AppProcess, ASampleStartShowsTheLoupeBeforeTheTrayIconAndNoPanel) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs xdotool (Debian package xdotool)";
+    PrivateDisplay display;
+    if (!display.isRunning())
+        GTEST_SKIP() << display.error().toStdString();
+    PrivateBus bus; // no portal on it: the loupe picks
+    std::string why;
+    QProcess* watcher = bus.startFakeWatcher(QStringLiteral("0"), why);
+    if (!watcher)
+        GTEST_SKIP() << why;
+
+    RunningApp app(&display, bus, {QStringLiteral("--sample")});
+    QString registered;
+    bool loupeUp = false;
+    bool itemBeforeLoupe = false;
+    ASSERT_TRUE(huewick::test::waitUntil(
+        [&] {
+            // The registrations so far first, then the loupe: an item read while the loupe is still
+            // not up came before it.
+            registered += PrivateBus::output(watcher);
+            loupeUp = !visibleWindows(display, QStringLiteral("^Huewick loupe$")).isEmpty();
+            if (registered.contains(QStringLiteral("item ")) && !loupeUp)
+                itemBeforeLoupe = true;
+            return loupeUp || app.process().state() == QProcess::NotRunning;
+        },
+        30000))
+        << "no loupe; huewick said: " << app.standardError().toStdString();
+    ASSERT_TRUE(loupeUp) << app.standardError().toStdString();
+    EXPECT_FALSE(itemBeforeLoupe) << "the tray icon came before the loupe";
+    EXPECT_TRUE(huewick::test::waitUntil(
+        [&] {
+            registered += PrivateBus::output(watcher);
+            return registered.contains(QStringLiteral("item "));
+        },
+        20000))
+        << "no tray icon after the loupe; huewick said: " << app.standardError().toStdString();
+    EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a panel opened";
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.display());
+    QProcess key;
+    key.setProcessEnvironment(environment);
+    key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    key.waitForFinished(10000);
+    EXPECT_TRUE(huewick::test::waitUntil(
+        [&] { return visibleWindows(display, QStringLiteral("^Huewick loupe$")).isEmpty(); }, 20000))
+        << "Escape did not close the loupe";
+    huewick::test::waitUntil([] { return false; }, 300); // a panel would open here
+    EXPECT_EQ(app.process().state(), QProcess::Running) << "it left the tray";
+    EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a panel opened";
+    EXPECT_FALSE(app.standardError().contains(QStringLiteral("no system tray")))
+        << app.standardError().toStdString();
+}
+
 TEST(AppProcess, WithoutADisplaySaysSoAndExitsTwo) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -156,27 +215,35 @@ TEST(AppProcess, WindowTitlesAreExactlyHuewickPreviewAndHuewick) {
 
 // Where the desktop has no way to sample (Wayland without a portal that picks colours, here an
 // offscreen desktop with no portal on its bus), "huewick --sample" says so and what to install,
-// and exits 1; the running Huewick shows the same in its panel.
+// and exits 1: handed to a running Huewick (which shows the same in its panel), or with none
+// running (then nothing is left to do: it does not stay on as a window or in the tray).
 TEST(AppProcess, SampleWhereNothingCanSampleSaysWhatToInstallAndExitsOne) {
-    PrivateBus bus;
-    if (!bus.isRunning())
-        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
-    RunningApp first(nullptr, bus, {});
-    ASSERT_TRUE(huewick::test::waitUntil([&] {
-        return bus.connection()
-            .interface()
-            ->isServiceRegistered(QString::fromLatin1(huewick::InstanceGuard::kServiceName))
-            .value();
-    })) << "the first Huewick did not come up: "
-        << first.standardError().toStdString();
-    RunningApp second(nullptr, bus, {QStringLiteral("--sample")});
-    ASSERT_TRUE(second.process().waitForFinished(30000));
-    EXPECT_EQ(second.process().exitCode(), 1);
-    const QString said = second.standardError();
-    EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop")))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal")))
-        << "names no remedy: " << said.toStdString();
+    for (const bool running : {true, false}) {
+        SCOPED_TRACE(running ? "a Huewick runs" : "none runs");
+        PrivateBus bus;
+        if (!bus.isRunning())
+            GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+        std::unique_ptr<RunningApp> first;
+        if (running) {
+            first = std::make_unique<RunningApp>(nullptr, bus, QStringList{});
+            ASSERT_TRUE(huewick::test::waitUntil([&] {
+                return bus.connection()
+                    .interface()
+                    ->isServiceRegistered(QString::fromLatin1(huewick::InstanceGuard::kServiceName))
+                    .value();
+            })) << "the first Huewick did not come up: "
+                << first->standardError().toStdString();
+        }
+        RunningApp sample(nullptr, bus, {QStringLiteral("--sample")});
+        ASSERT_TRUE(sample.process().waitForFinished(30000)) << "still running";
+        EXPECT_EQ(sample.process().exitCode(), 1);
+        const QString said = sample.standardError();
+        EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal")))
+            << "names no remedy: " << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("no system tray"))) << "it went on to start";
+    }
 }
 
 // A second launch hands its arguments and its activation token to the Huewick that holds the

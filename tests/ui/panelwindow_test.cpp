@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -127,6 +128,71 @@ TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized()) << "still iconic";
     EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "not focused";
+}
+
+// A cold `huewick --sample` makes the model and starts the pick, and builds no panel for it; the
+// tray waits for the picker (here, with a sampler that never says it shows, for the pick's end or
+// the fallback). Without a tray the plain window opens once the pick is over, never over the
+// loupe, and shows what was picked; the pick went to the clipboard and the recent colours too.
+TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray: the panel would stay hidden after the pick";
+    struct Case {
+        const char* what;
+        bool picked;
+        bool waitForFallback; // the pick outlasts the tray's wait
+    };
+    for (const Case& c : {Case{"picked after the tray's wait ran out", true, true},
+                          Case{"cancelled at once", false, false}}) {
+        SCOPED_TRACE(c.what);
+        m_sampler->pending.clear();
+        m_pasteboard->texts.clear();
+        QFile::remove(recentPath());
+        HuewickApp::Options options;
+        options.sample = true;
+        HuewickApp shell(options, [this](QObject* parent) {
+            HuewickModel* model = makeModel().release();
+            model->setParent(parent);
+            return model;
+        });
+        shell.start();
+        spin(30);
+        HuewickModel* model = shell.panelModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isSampling());
+        ASSERT_EQ(m_sampler->pending.size(), 1u);
+        EXPECT_EQ(shell.builtPanel(), nullptr) << "the panel was built for the pick";
+        EXPECT_TRUE(shell.trayStartPending());
+        if (c.waitForFallback) {
+            spin(HuewickApp::kTrayDelayFallbackMilliseconds + 100);
+            EXPECT_FALSE(shell.trayStartPending());
+            EXPECT_EQ(shell.builtPanel(), nullptr) << "the plain window came over the loupe";
+        }
+        EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing the loupe would end the program";
+
+        auto done = std::move(m_sampler->pending.front());
+        m_sampler->pending.clear();
+        const RGBAColor pickedColor = *RGBAColor::fromHex("#1A7F5A");
+        done(c.picked ? SampleResult{SampleOutcome::picked, pickedColor}
+                      : SampleResult{SampleOutcome::cancelled, std::nullopt});
+        spin(30);
+        PanelWindow* panel = shell.builtPanel();
+        ASSERT_NE(panel, nullptr) << "no plain window after the pick";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+        EXPECT_FALSE(shell.trayStartPending());
+        EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+        auto* hex = find<QLabel>(panel, QStringLiteral("sourceHex"));
+        ASSERT_NE(hex, nullptr);
+        EXPECT_EQ(hex->text(), c.picked ? QStringLiteral("#1A7F5A") : QStringLiteral("#6E56CF"));
+        EXPECT_EQ(m_pasteboard->texts,
+                  c.picked ? std::vector<std::string>{"#1A7F5A"} : std::vector<std::string>{});
+        const std::vector<NamedColor> recent = model->recentColors();
+        ASSERT_EQ(recent.size(), c.picked ? 1u : 0u);
+        if (c.picked) {
+            EXPECT_EQ(recent.front().color.hex(), "#1A7F5A");
+        }
+        panel->hide();
+    }
 }
 
 // Watches a window's frames: whether one was asked for (UpdateRequest, where a top-level widget
