@@ -154,8 +154,8 @@ for label in empty full; do
 done
 
 # `huewick --sample` with no Huewick running: from exec to its first painted window, which ends
-# it. On a desktop with a tray that is the loupe; on this X server, which has no tray, Huewick
-# opens the panel as a window first, so the figure is the panel's first paint.
+# it: the loupe (builds before the loupe came first painted the panel, as a window on this X
+# server, which has no tray). scripts/measure-sample-start.sh measures it with a tray host too.
 : >"$tmp/sample.paint"
 for _ in $(seq "$reps"); do
     t0=$(now_ns)
