@@ -113,8 +113,7 @@ void HuewickApp::start() {
     if (m_options.previewWindow)
         showPreview();
     if (!m_options.sample) {
-        // Every window of ours has the app's icon; a sample start sets it once its loupe shows.
-        QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
+        useAppIcon();
         if (m_options.autostart)
             waitForTray();
         else
@@ -135,10 +134,16 @@ void HuewickApp::start() {
 }
 
 void HuewickApp::startPendingTray() {
-    if (!std::exchange(m_trayPending, false))
-        return;
-    QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
-    startTray();
+    if (std::exchange(m_trayPending, false))
+        startTray();
+}
+
+void HuewickApp::useAppIcon() {
+    // Every window of ours (dialogs too) gets the app's icon. Rendering its eight sizes and handing
+    // them to each new window took about 10 M instructions, more than the loupe's first frame, so
+    // a sample start sets it with the tray, after the loupe.
+    if (!std::exchange(m_appIconSet, true))
+        QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
 }
 
 void HuewickApp::waitForTray() {
@@ -157,6 +162,7 @@ void HuewickApp::waitForTray() {
 }
 
 void HuewickApp::startTray() {
+    useAppIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr,
                      "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
