@@ -9,18 +9,18 @@
 #include "platform/exportfiledialog.h"
 #include "platform/systemcolorsdialog.h"
 #include "platform/trayhostwait.h"
+#include "ui/afterfirstframe.h"
 #include "ui/panelwindow.h"
 #include "ui/previewwindow.h"
 #include "ui/symbolicon.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
 #include <utility>
@@ -29,41 +29,15 @@ namespace huewick {
 
 namespace {
 constexpr int kTrayWaitMilliseconds = 10000;
-// Should a window never report a frame (a desktop that maps it but never exposes it), the saved
-// palettes are read after this long anyway.
-constexpr int kLoadFallbackMilliseconds = 400;
 
 // Reads the model's saved palettes right after the window's first frame is on screen, so that a
 // large file never holds the panel back.
-class LoadAfterFirstFrame : public QObject {
-  public:
-    LoadAfterFirstFrame(QWidget* window, HuewickModel* model) : QObject(window), m_model(model) {
-        window->installEventFilter(this);
-        QTimer::singleShot(kLoadFallbackMilliseconds, this, [this] { load(); });
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // A top-level widget paints and flushes its frame while it handles UpdateRequest; the
-        // queued load runs once that is done. An UpdateRequest that comes before the window is
-        // exposed paints nothing, so it does not count: with a large saved file the
-        // read would otherwise come before the first frame.
-        const QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
-        if (event->type() == QEvent::UpdateRequest && handle && handle->isExposed())
-            QTimer::singleShot(0, this, [this] { load(); });
-        return false;
-    }
-
-  private:
-    void load() {
-        if (m_model)
-            m_model->loadSavedPalettes();
-        deleteLater();
-    }
-
-    QPointer<HuewickModel> m_model;
-};
-
+void readSavedAfterFirstFrame(QWidget* window, HuewickModel* model) {
+    ui::afterFirstFrame(window, [model = QPointer<HuewickModel>(model)] {
+        if (model)
+            model->loadSavedPalettes();
+    });
+}
 } // namespace
 
 HuewickApp::Options HuewickApp::parse(const QStringList& arguments) {
@@ -113,7 +87,6 @@ void HuewickApp::start() {
     if (m_options.previewWindow)
         showPreview();
     if (!m_options.sample) {
-        useAppIcon();
         if (m_options.autostart)
             waitForTray();
         else
@@ -138,14 +111,6 @@ void HuewickApp::startPendingTray() {
         startTray();
 }
 
-void HuewickApp::useAppIcon() {
-    // Every window of ours (dialogs too) gets the app's icon. Rendering its eight sizes and handing
-    // them to each new window took about 10 M instructions, more than the loupe's first frame, so
-    // a sample start sets it with the tray, after the loupe.
-    if (!std::exchange(m_appIconSet, true))
-        QApplication::setWindowIcon(ui::SymbolIcon::appIcon());
-}
-
 void HuewickApp::waitForTray() {
     // Qt decides once per process whether a tray exists; at login the panel's tray host may come
     // up after us (and a StatusNotifierWatcher before any host), so ask before Qt does.
@@ -162,7 +127,6 @@ void HuewickApp::waitForTray() {
 }
 
 void HuewickApp::startTray() {
-    useAppIcon();
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         std::fprintf(stderr,
                      "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
@@ -241,7 +205,7 @@ PanelWindow* HuewickApp::panel() {
         HuewickModel* panelModel = model();
         m_panel = new PanelWindow(panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
                                                             : PanelWindow::Kind::trayPanel);
-        new LoadAfterFirstFrame(m_panel, panelModel);
+        readSavedAfterFirstFrame(m_panel, panelModel);
     }
     return m_panel;
 }
@@ -285,7 +249,7 @@ void HuewickApp::showPreview(const QString& activationToken) {
     if (!m_preview) {
         m_previewModel = m_makeModel ? m_makeModel(this) : makeModel(this);
         m_preview = new PreviewWindow(m_previewModel);
-        new LoadAfterFirstFrame(m_preview, m_previewModel);
+        readSavedAfterFirstFrame(m_preview, m_previewModel);
     }
     m_preview->present(activationToken);
 }

@@ -74,8 +74,6 @@ class HuewickApp : public QObject {
     void startTray();
     // Starts the tray now if a pick put it off.
     void startPendingTray();
-    // Sets the app's window icon, the first time.
-    void useAppIcon();
     void waitForTray();
     // The plain window where there is no tray (nothing new when the preview window is that).
     void openPlainWindow();
@@ -106,7 +104,6 @@ class HuewickApp : public QObject {
     bool m_showAfterSampling = false;
     bool m_trayPending = false;
     bool m_plainWindowAfterSampling = false;
-    bool m_appIconSet = false;
 };
 
 } // namespace huewick

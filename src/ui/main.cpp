@@ -78,8 +78,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(HUEWICK_VERSION));
     // The application id: the desktop file's name (window grouping on Wayland, the portal's app id).
     QApplication::setDesktopFileName(QStringLiteral(HUEWICK_APP_ID));
-    // The windows' icon is set by the shell, after the guard: a launch that hands on to the
-    // running Huewick needs none, and a sample start sets it once its loupe shows.
+    // The windows' icon is set after a window's first frame (rendering it was a tenth of the
+    // start); a launch that hands on to the running Huewick needs none.
 
     const QStringList arguments = QApplication::arguments();
     huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);

@@ -27,7 +27,7 @@ PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
       m_model(model), m_kind(kind) {
     setObjectName(QStringLiteral("PanelWindow"));
     setWindowTitle(QStringLiteral("Huewick"));
-    setWindowIcon(ui::SymbolIcon::appIcon());
+    ui::SymbolIcon::setAppIconAfterFirstFrame(this);
     m_view = HuewickView::hostIn(this, model);
 }
 

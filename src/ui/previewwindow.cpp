@@ -18,7 +18,7 @@ PreviewWindow::PreviewWindow(HuewickModel* model, QWidget* parent)
       m_model(model) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Huewick Preview"));
-    setWindowIcon(ui::SymbolIcon::appIcon());
+    ui::SymbolIcon::setAppIconAfterFirstFrame(this);
     m_view = HuewickView::hostIn(this, model);
 }
 

@@ -1,7 +1,9 @@
 #include "ui/symbolicon.h"
 
+#include "ui/afterfirstframe.h"
 #include "ui/symboliconengine.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -66,12 +68,17 @@ QIcon SymbolIcon::icon(const QString& name, const QWidget* widget, QPalette::Col
 }
 
 QIcon SymbolIcon::appIcon() {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QImage image = mask(QStringLiteral("huewick"), QSize(side, side));
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
+    static const QIcon icon = [] {
+        QIcon sizes;
+        for (int side : {16, 22, 24, 32, 48, 64, 128, 256})
+            sizes.addPixmap(QPixmap::fromImage(mask(QStringLiteral("huewick"), QSize(side, side))));
+        return sizes;
+    }();
     return icon;
+}
+
+void SymbolIcon::setAppIconAfterFirstFrame(QWidget* window) {
+    afterFirstFrame(window, [] { QApplication::setWindowIcon(appIcon()); });
 }
 
 QIcon SymbolIcon::trayIcon() {

@@ -22,8 +22,12 @@ class SymbolIcon {
     static QIcon icon(const QString& name, const QWidget* widget,
                       QPalette::ColorRole role = QPalette::ButtonText);
 
-    // The application's icon, in full colour.
+    // The application's icon, in full colour (made once).
     static QIcon appIcon();
+    // Gives the application its icon (and so every window that has none of its own) once
+    // `window`'s first frame is on screen: rendering its sizes and handing them to the window
+    // system costs about a tenth of the start.
+    static void setAppIconAfterFirstFrame(QWidget* window);
 
     // The tray's eyedropper: a light symbol with a dark rim, visible on light and dark panels.
     static QIcon trayIcon();
