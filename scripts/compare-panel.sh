@@ -1,7 +1,8 @@
 #!/bin/sh
 # Shows whether two builds draw the panel alike, pixel for pixel: runs each
 # `huewick --preview-window` on the same virtual X server and screenshots the Studio, Themes and
-# Saved workspaces (Saved empty and with a few saved palettes), at scale 1 and at scale 2, then
+# Saved workspaces (Saved empty and with a few saved palettes) and copy marks shown, at scale 1 and
+# at scale 2, then
 # prints the differing pixels of each pair (0 everywhere: the same panel). Shots and difference
 # images stay in $COMPARE_DIR (default: a new folder, printed at the end).
 # Usage: scripts/compare-panel.sh path/to/reference/huewick path/to/new/huewick
@@ -47,6 +48,17 @@ shoot() {
     win=$(wait_window "^Huewick Preview$")
     sleep 1.2
     for workspace in "$@"; do
+        if [ "$workspace" = copied ]; then
+            # A click on the header's swatch, then one on the first Studio swatch: the header's copy
+            # mark has gone when the shot is taken, the swatch's shows.
+            xdotool mousemove --window "$win" $((70 * scale)) $((80 * scale)) click 1
+            sleep 0.5
+            xdotool mousemove --window "$win" $((118 * scale)) $((293 * scale)) click 1
+            xdotool mousemove 1900 1590
+            sleep 0.5
+            import -window "$win" "$out/$label-$workspace.png"
+            continue
+        fi
         case $workspace in
         studio) x=72 ;;
         themes) x=224 ;;
@@ -65,7 +77,7 @@ shoot() {
 for scale in 1 2; do
     for side in reference candidate; do
         eval bin=\$$side
-        shoot "$bin" "$side-x$scale" $scale "$tmp/empty" studio themes saved
+        shoot "$bin" "$side-x$scale" $scale "$tmp/empty" studio themes saved studio copied
         shoot "$bin" "$side-x$scale-rows" $scale "$tmp/saved" saved
     done
 done

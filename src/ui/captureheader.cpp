@@ -86,7 +86,6 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     layout->addWidget(m_swatch, 0, Qt::AlignVCenter);
 
     m_mark = new ui::CopyMark(10, m_swatch);
-    m_mark->move(kSwatchSide - kMarkInset - m_mark->width(), kMarkInset);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(7);
@@ -172,7 +171,15 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     refreshSource();
     refreshColorVision();
     refreshSampling();
-    m_mark->setShown(model->lastCopiedID() && *model->lastCopiedID() == kSourceID.toStdString(), false);
+    showMark(model->lastCopiedID() && *model->lastCopiedID() == kSourceID.toStdString(), false);
+}
+
+void CaptureHeader::showMark(bool shown, bool animated) {
+    // In the swatch's top right corner.
+    if (shown)
+        m_mark->setGeometry(QRect(QPoint(kSwatchSide - kMarkInset - m_mark->sizeHint().width(), kMarkInset),
+                                  m_mark->sizeHint()));
+    m_mark->setShown(shown, animated);
 }
 
 QColor CaptureHeader::tint() const {
@@ -224,7 +231,7 @@ void CaptureHeader::refreshSampling() {
 
 void CaptureHeader::refreshMark() {
     const auto& copied = m_model->lastCopiedID();
-    m_mark->setShown(copied && *copied == kSourceID.toStdString());
+    showMark(copied && *copied == kSourceID.toStdString());
 }
 
 void CaptureHeader::refreshRecent() {

@@ -61,6 +61,7 @@ class CaptureHeader : public QWidget {
     void setFieldInvalid(bool invalid);
     void refreshSampling();
     void refreshMark();
+    void showMark(bool shown, bool animated = true);
     void refreshColorVision();
 
     HuewickModel* m_model;

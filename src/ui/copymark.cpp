@@ -14,17 +14,23 @@ constexpr int kEnterMilliseconds = 220;
 constexpr int kLeaveMilliseconds = 180;
 } // namespace
 
-CopyMark::CopyMark(double points, QWidget* parent) : QWidget(parent) {
+CopyMark::CopyMark(double points, QWidget* parent) : QWidget(parent), m_points(points) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    m_side = QFontInfo(ui::font(points, QFont::Bold)).pixelSize();
-    resize(sizeHint());
     hide();
 }
 
+double CopyMark::side() const {
+    // Asked only when the mark is placed: finding the font's pixel size loads the bold font, which
+    // the first frame does not show.
+    if (!m_side)
+        m_side = QFontInfo(ui::font(m_points, QFont::Bold)).pixelSize();
+    return *m_side;
+}
+
 QSize CopyMark::sizeHint() const {
-    const int side = int(std::ceil(m_side));
-    return {side, side};
+    const int pixels = int(std::ceil(side()));
+    return {pixels, pixels};
 }
 
 void CopyMark::setColor(const QColor& color) {
@@ -77,12 +83,12 @@ void CopyMark::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
     const double scale = std::max(0.0, m_progress);
-    const QSizeF side(m_side, m_side);
-    const QPixmap pixmap =
-        SymbolIcon::pixmap(QStringLiteral("checkmark"), side, m_color, devicePixelRatioF());
+    const double pixels = side();
+    const QSizeF box(pixels, pixels);
+    const QPixmap pixmap = SymbolIcon::pixmap(QStringLiteral("checkmark"), box, m_color, devicePixelRatioF());
     painter.translate(width() / 2.0, height() / 2.0);
     painter.scale(scale, scale);
-    painter.drawPixmap(QRectF(QPointF(-m_side / 2, -m_side / 2), side), pixmap, QRectF(pixmap.rect()));
+    painter.drawPixmap(QRectF(QPointF(-pixels / 2, -pixels / 2), box), pixmap, QRectF(pixmap.rect()));
 }
 
 } // namespace huewick::ui

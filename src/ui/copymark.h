@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+
 class QVariantAnimation;
 
 namespace huewick::ui {
@@ -13,7 +15,8 @@ class CopyMark : public QWidget {
     Q_OBJECT
 
   public:
-    // `points`: the size of the bold symbol's font.
+    // `points`: the size of the bold symbol's font. The mark starts hidden, with no size: its
+    // owner places it (at sizeHint()) before it shows it.
     CopyMark(double points, QWidget* parent);
 
     void setColor(const QColor& color);
@@ -31,7 +34,10 @@ class CopyMark : public QWidget {
     QColor m_color;
     bool m_shown = false;
     double m_progress = 0;
-    double m_side;
+    double side() const;
+
+    double m_points;
+    mutable std::optional<double> m_side;
     QVariantAnimation* m_animation = nullptr;
 };
 

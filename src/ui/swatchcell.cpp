@@ -82,13 +82,15 @@ void SwatchCell::setCopied(bool copied, bool animated) {
     if (m_isCopied == copied && m_mark->isShown() == copied)
         return;
     m_isCopied = copied;
-    placeMark();
+    if (copied)
+        placeMark();
     m_mark->setShown(copied, animated);
 }
 
 void SwatchCell::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeMark();
+    if (!m_mark->isHidden())
+        placeMark();
 }
 
 void SwatchCell::placeMark() {
