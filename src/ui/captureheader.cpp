@@ -142,20 +142,9 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
 
     m_dropOutline = new DropOutline(m_swatch);
 
-    // The field lies over the hex text only while it is open, so nothing moves.
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("sourceHexField"));
-    m_field->setAccessibleName(QStringLiteral("Source color"));
-    m_field->setPlaceholderText(QStringLiteral("#6E56CF, oklch(…), a name"));
-    m_field->setFont(ui::font(13, QFont::Medium, true));
-    m_field->hide();
-    setFieldInvalid(false);
-    m_field->installEventFilter(this);
     m_hex->installEventFilter(this);
     m_name->installEventFilter(this);
     m_hex->setToolTip(QStringLiteral("Click to type a color"));
-    connect(m_field, &QLineEdit::returnPressed, this, &CaptureHeader::submitText);
-    connect(m_field, &QLineEdit::textEdited, this, [this] { setFieldInvalid(false); });
 
     connect(m_sample, &QPushButton::clicked, model, &HuewickModel::beginSampling);
     connect(m_copy, &QPushButton::clicked, model, &HuewickModel::copySource);
@@ -257,7 +246,27 @@ void CaptureHeader::refreshRecent() {
     emit recentSwatchesChanged();
 }
 
+QLineEdit* CaptureHeader::hexField() {
+    // Made the first time it opens: a line edit lays out its text (loading its font) and takes
+    // a style sheet as it is made, and the first frame shows neither.
+    if (m_field)
+        return m_field;
+    // The field lies over the hex text only while it is open, so nothing moves.
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("sourceHexField"));
+    m_field->setAccessibleName(QStringLiteral("Source color"));
+    m_field->setPlaceholderText(QStringLiteral("#6E56CF, oklch(…), a name"));
+    m_field->setFont(ui::font(13, QFont::Medium, true));
+    m_field->hide();
+    setFieldInvalid(false);
+    m_field->installEventFilter(this);
+    connect(m_field, &QLineEdit::returnPressed, this, &CaptureHeader::submitText);
+    connect(m_field, &QLineEdit::textEdited, this, [this] { setFieldInvalid(false); });
+    return m_field;
+}
+
 void CaptureHeader::beginEditing() {
+    hexField();
     if (m_field->isVisible()) {
         m_field->selectAll();
         return;
@@ -272,7 +281,7 @@ void CaptureHeader::beginEditing() {
 }
 
 void CaptureHeader::endEditing() {
-    if (!m_field->isVisible())
+    if (!m_field || !m_field->isVisible())
         return;
     m_field->hide();
     setFieldInvalid(false);
@@ -317,7 +326,7 @@ bool CaptureHeader::eventFilter(QObject* watched, QEvent* event) {
         beginEditing();
         return true;
     }
-    if (watched == m_field) {
+    if (m_field && watched == m_field) {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             endEditing(); // the text typed is dropped; the hex text shows again
             return true;

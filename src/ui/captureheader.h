@@ -32,8 +32,8 @@ class CaptureHeader : public QWidget {
     ui::PanelButton* colorVisionChip() const { return m_visionChip; }
     // The recent colours' small swatches, newest first.
     const QList<DraggableColorView*>& recentSwatches() const { return m_recent; }
-    // The text field that opens over the hex text (hidden until then).
-    QLineEdit* hexField() const { return m_field; }
+    // The text field that opens over the hex text (hidden until then, and made on first use).
+    QLineEdit* hexField();
 
     // Opens the hex text for typing, its text selected (a click on the hex text, a double click
     // on the name, Ctrl+L or F2). Enter applies it through the model; Escape or leaving the field
@@ -72,7 +72,7 @@ class CaptureHeader : public QWidget {
     ui::PanelButton* m_sample;
     ui::PanelButton* m_copy;
     ui::PanelButton* m_visionChip;
-    QLineEdit* m_field;
+    QLineEdit* m_field = nullptr;
     QWidget* m_dropOutline;
     QGridLayout* m_recentRow;
     QList<DraggableColorView*> m_recent;
