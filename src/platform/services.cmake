@@ -14,8 +14,9 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fontconfigpreload.cpp
 )
 target_include_directories(huewick_platform PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(huewick_platform
   PUBLIC huewick_colorlist huewick_core huewick_model_services Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus
-  PRIVATE huewick_warnings xcb)
+  PRIVATE huewick_warnings xcb Fontconfig::Fontconfig)

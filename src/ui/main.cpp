@@ -2,6 +2,7 @@
 #include "persistence/xdgbasefolders.h"
 #include "platform/colorsamplerservice.h"
 #include "platform/desktopwindow.h"
+#include "platform/fontconfigpreload.h"
 #include "ui/huewickapp.h"
 #include "ui/instanceguard.h"
 
@@ -71,6 +72,8 @@ int main(int argc, char* argv[]) {
     huewick::ignoreRelativeXdgBaseFolders();
     // Qt's X11 plugin takes DESKTOP_STARTUP_ID out of the environment; a second launch passes it on.
     const QString activationToken = huewick::DesktopWindow::launchActivationToken();
+    // Fontconfig reads its configuration while Qt connects to the display and the session bus.
+    huewick::FontConfigurationPreload fonts;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huewick"));
     // No application display name: Qt would append it to every window title ("Huewick Preview —
@@ -95,6 +98,7 @@ int main(int argc, char* argv[]) {
     // (no panel to show it in, no tray to stay in). With the preview window asked for, that opens.
     if (cannotSample && !options.previewWindow)
         return 1;
+    fonts.wait(); // before Qt reads it itself, which would read it a second time
 
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.
     options.openPanel =
