@@ -2,17 +2,33 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QSet>
 #include <QWidget>
 
 namespace huewick::ui {
 
 namespace {
 
-constexpr const char* kDecorative = "huewickDecorative";
-constexpr const char* kHoldsDecoration = "huewickHoldsDecoration";
+// The decorative widgets, and the widgets that hold one. Qt asks the factory below about every
+// widget it shows or renames, so these are hash lookups, not property lookups by name.
+QSet<const QObject*>& decorations() {
+    static QSet<const QObject*> set;
+    return set;
+}
+QSet<const QObject*>& holders() {
+    static QSet<const QObject*> set;
+    return set;
+}
+
+void keep(QSet<const QObject*>& set, QObject* object) {
+    if (set.contains(object))
+        return;
+    set.insert(object);
+    QObject::connect(object, &QObject::destroyed, [&set](QObject* gone) { set.remove(gone); });
+}
 
 bool isDecorative(QObject* object) {
-    return object && object->property(kDecorative).toBool();
+    return object && decorations().contains(object);
 }
 
 // Decoration itself, should anything ask for it: no role, no name, not shown.
@@ -59,7 +75,7 @@ QAccessibleInterface* decorativeAccessible(const QString&, QObject* object) {
         return nullptr;
     if (isDecorative(widget))
         return new HiddenAccessible(widget);
-    if (widget->property(kHoldsDecoration).toBool())
+    if (holders().contains(widget))
         return new WithoutDecoration(widget);
     return nullptr;
 }
@@ -72,9 +88,9 @@ void makeDecorative(QWidget* widget) {
         return true;
     }();
     Q_UNUSED(factoryInstalled);
-    widget->setProperty(kDecorative, true);
+    keep(decorations(), widget);
     if (QWidget* parent = widget->parentWidget())
-        parent->setProperty(kHoldsDecoration, true);
+        keep(holders(), parent);
     widget->setFocusPolicy(Qt::NoFocus);
     widget->setAccessibleName(QString());
 }

@@ -81,12 +81,19 @@ double TextLabel::symbolSide() const {
 QSize TextLabel::sizeHint() const {
     if (wordWrap())
         return QLabel::sizeHint();
+    // Layouts ask again and again; shaping the text each time was most of a start's layout work.
+    // The text can change through QLabel::setText, which tells nothing, so the text, font and
+    // symbol it was measured with are kept and compared.
+    if (m_hint && m_hint->text == text() && m_hint->font == font() && m_hint->symbol == m_symbol)
+        return m_hint->size;
     const QFontMetrics metrics(font());
     const int symbol = int(std::ceil(symbolSide()));
     int width = metrics.horizontalAdvance(text()) + 1;
     if (symbol)
         width += symbol + (text().isEmpty() ? 0 : kSymbolGap);
-    return {width, std::max(metrics.height(), symbol)};
+    const QSize size(width, std::max(metrics.height(), symbol));
+    m_hint = MeasuredHint{text(), font(), m_symbol, size};
+    return size;
 }
 
 QSize TextLabel::minimumSizeHint() const {

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 class QVariantAnimation;
 
 namespace huewick::ui {
@@ -47,6 +49,14 @@ class TextLabel : public QLabel {
     void paintLine(QPainter& painter, const QRect& area);
 
     static constexpr int kTransitionMilliseconds = 320;
+
+    struct MeasuredHint {
+        QString text;
+        QFont font;
+        QString symbol;
+        QSize size;
+    };
+    mutable std::optional<MeasuredHint> m_hint;
 
     Level m_level = Level::primary;
     QColor m_fixedColor;
