@@ -84,16 +84,21 @@ QSize TextLabel::sizeHint() const {
     // Layouts ask again and again; shaping the text each time was most of a start's layout work.
     // The text can change through QLabel::setText, which tells nothing, so the text, font and
     // symbol it was measured with are kept and compared.
+    return measured().size;
+}
+
+const TextLabel::MeasuredHint& TextLabel::measured() const {
     if (m_hint && m_hint->text == text() && m_hint->font == font() && m_hint->symbol == m_symbol)
-        return m_hint->size;
+        return *m_hint;
     const QFontMetrics metrics(font());
     const int symbol = int(std::ceil(symbolSide()));
-    int width = metrics.horizontalAdvance(text()) + 1;
+    const int advance = metrics.horizontalAdvance(text());
+    int width = advance + 1;
     if (symbol)
         width += symbol + (text().isEmpty() ? 0 : kSymbolGap);
-    const QSize size(width, std::max(metrics.height(), symbol));
-    m_hint = MeasuredHint{text(), font(), m_symbol, size};
-    return size;
+    m_hint =
+        MeasuredHint{text(), font(), m_symbol, QSize(width, std::max(metrics.height(), symbol)), advance};
+    return *m_hint;
 }
 
 QSize TextLabel::minimumSizeHint() const {
@@ -142,7 +147,13 @@ void TextLabel::paintLine(QPainter& painter, const QRect& area) {
     const QFontMetrics metrics = painter.fontMetrics();
     auto draw = [&](const QString& string, double opacity) {
         painter.setOpacity(opacity);
-        painter.drawText(area, flags, metrics.elidedText(string, Qt::ElideRight, area.width()));
+        // The label's own text, measured already, needs no eliding when it is a pixel narrower
+        // than the line (the measure is rounded): shaping it once more only to learn that was
+        // a third of the text work of a frame.
+        const bool fits =
+            string == text() && painter.font() == font() && measured().advance + 1 <= area.width();
+        painter.drawText(area, flags,
+                         fits ? string : metrics.elidedText(string, Qt::ElideRight, area.width()));
     };
     const double p = std::clamp(m_progress, 0.0, 1.0);
     if (!isTransitioning() || m_transition == ContentTransition::none) {

@@ -55,7 +55,10 @@ class TextLabel : public QLabel {
         QFont font;
         QString symbol;
         QSize size;
+        int advance; // of the text alone
     };
+    // The size hint and the text's advance, measured once for each text, font and symbol.
+    const MeasuredHint& measured() const;
     mutable std::optional<MeasuredHint> m_hint;
 
     Level m_level = Level::primary;
