@@ -1,8 +1,8 @@
 #!/bin/sh
 # Shows whether two builds draw the panel alike, pixel for pixel: runs each
 # `huewick --preview-window` on the same virtual X server and screenshots the Studio, Themes and
-# Saved workspaces (Saved empty and with a few saved palettes) and copy marks shown, at scale 1 and
-# at scale 2, then
+# Saved workspaces (Saved empty and with a few saved palettes), copy marks shown and the Studio
+# scrolled to its end, at scale 1 and at scale 2, then
 # prints the differing pixels of each pair (0 everywhere: the same panel). Shots and difference
 # images stay in $COMPARE_DIR (default: a new folder, printed at the end).
 # Usage: scripts/compare-panel.sh path/to/reference/huewick path/to/new/huewick
@@ -48,6 +48,14 @@ shoot() {
     win=$(wait_window "^Huewick Preview$")
     sleep 1.2
     for workspace in "$@"; do
+        if [ "$workspace" = bottom ]; then
+            # The Studio scrolled to its end (the tonal scale).
+            xdotool mousemove --window "$win" $((224 * scale)) $((400 * scale)) click --repeat 40 --delay 15 5
+            xdotool mousemove 1900 1590
+            sleep 0.9
+            import -window "$win" "$out/$label-$workspace.png"
+            continue
+        fi
         if [ "$workspace" = copied ]; then
             # A click on the header's swatch, then one on the first Studio swatch: the header's copy
             # mark has gone when the shot is taken, the swatch's shows.
@@ -77,7 +85,7 @@ shoot() {
 for scale in 1 2; do
     for side in reference candidate; do
         eval bin=\$$side
-        shoot "$bin" "$side-x$scale" $scale "$tmp/empty" studio themes saved studio copied
+        shoot "$bin" "$side-x$scale" $scale "$tmp/empty" studio themes saved studio copied bottom
         shoot "$bin" "$side-x$scale-rows" $scale "$tmp/saved" saved
     done
 done

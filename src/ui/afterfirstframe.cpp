@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
-#include <QWindow>
 
 namespace huewick::ui {
 
@@ -21,11 +20,10 @@ class FirstFrameWatch : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // A top-level widget paints and flushes its frame while it handles UpdateRequest; the
-        // queued action runs once that is done. An UpdateRequest that comes before the window is
-        // exposed paints nothing, so it does not count.
-        const QWindow* handle = static_cast<QWidget*>(watched)->windowHandle();
-        if (event->type() == QEvent::UpdateRequest && handle && handle->isExposed())
+        // The window paints its frame (on an UpdateRequest, or when it is exposed) and flushes
+        // it to the screen before the event that painted it returns; the queued action runs once
+        // that is done.
+        if (event->type() == QEvent::Paint)
             QTimer::singleShot(0, this, [this] { run(); });
         // The wait for a frame counts from when the window is shown, not from when it was made:
         // building a large window (or a slow machine) must not pass for a frame that never comes.

@@ -122,11 +122,15 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     fixTabOrder();
 }
 
+int HuewickView::fixedPartsHeight() const {
+    return m_header->sizeHint().height() + m_picker->parentWidget()->sizeHint().height() +
+           m_footer->sizeHint().height() + 3; // and the three dividers
+}
+
 void HuewickView::fitWindowHeight(int availableHeight) {
     // What is left of the workspace area at the least is one row of swatches.
     constexpr int kLeastWorkspaceHeight = 96;
-    const int fixedParts = m_header->sizeHint().height() + m_picker->parentWidget()->sizeHint().height() +
-                           m_footer->sizeHint().height() + 3; // and the three dividers
+    const int fixedParts = fixedPartsHeight();
     const int height = std::clamp(availableHeight, fixedParts + kLeastWorkspaceHeight, ui::kPanelHeight);
     setFixedHeight(height);
     window()->setFixedSize(ui::kPanelWidth, height);
@@ -179,8 +183,10 @@ QWidget* HuewickView::workspace(WorkspaceTab tab) {
     QWidget* created = nullptr;
     switch (tab) {
     case WorkspaceTab::studio:
-        if (!m_studio)
-            created = m_studio = new StudioWorkspace(m_model, m_area);
+        if (!m_studio) {
+            created = m_studio = new StudioWorkspace(m_model, ui::kPanelHeight - fixedPartsHeight(), m_area);
+            connect(m_studio, &StudioWorkspace::completed, this, &HuewickView::fixTabOrder);
+        }
         break;
     case WorkspaceTab::themes:
         if (!m_themes)

@@ -44,6 +44,8 @@ class HuewickView : public QWidget {
     QWidget* currentWorkspace() const;
 
   private:
+    // The header, the picker row and the footer with their dividers: all but the workspace.
+    int fixedPartsHeight() const;
     void showTab(WorkspaceTab tab, bool animated);
     QWidget* workspace(WorkspaceTab tab);
     void refreshTint();

@@ -195,9 +195,9 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
     }
 }
 
-// Watches a window's frames: whether one was asked for (UpdateRequest, where a top-level widget
-// paints and flushes), and, when told, swallows them all, as a desktop that maps a window but
-// never exposes it would.
+// Watches a window's frames: whether one was asked for or painted (UpdateRequest, where a
+// top-level widget paints and flushes, or its Paint), and, when told, swallows them all, as a
+// desktop that maps a window but never exposes it would.
 class FrameWatch : public QObject {
   public:
     explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) {
@@ -207,7 +207,7 @@ class FrameWatch : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::UpdateRequest)
+        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Paint)
             return false;
         framed = !m_swallow;
         return m_swallow;
