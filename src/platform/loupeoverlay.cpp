@@ -73,35 +73,20 @@ void LoupeOverlay::paintEvent(QPaintEvent*) {
     if (m_focus)
         paintMagnifier(painter, *m_focus);
     // Queued: the window's backing store is flushed to the screen once this paint returns.
-    if (!m_labelShown) {
-        if (!m_labelPending) {
-            m_labelPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_labelShown = true;
-                update();
-            });
-        }
-    } else if (!std::exchange(m_reported, true)) {
+    if (!std::exchange(m_reported, true))
         QTimer::singleShot(0, this, &LoupeOverlay::firstFramePainted);
-    }
 }
 
 void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
     const QPointF centre = loupeLogicalPoint(pixel, m_dpr);
-    QFont font;
-    QString hex;
-    QSizeF labelSize;
-    if (m_labelShown) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(11);
-        font.setBold(true);
-        const std::optional<RGBAColor> rgba = fromQColor(m_image.pixelColor(pixel));
-        hex = rgba ? QString::fromStdString(rgba->hex()) : QString();
-        const QFontMetricsF metrics(font);
-        labelSize = QSizeF(metrics.horizontalAdvance(hex) + 16, metrics.height() + 8);
-    }
-    // The magnifier's place does not depend on the label's size.
-    const MagnifierLayout layout = magnifierLayout(centre, labelSize, size());
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(11);
+    font.setBold(true);
+    const std::optional<RGBAColor> rgba = fromQColor(m_image.pixelColor(pixel));
+    const QString hex = rgba ? QString::fromStdString(rgba->hex()) : QString();
+    const QFontMetricsF metrics(font);
+    const MagnifierLayout layout =
+        magnifierLayout(centre, QSizeF(metrics.horizontalAdvance(hex) + 16, metrics.height() + 8), size());
     const QRectF circle = layout.circle;
 
     painter.save();
@@ -136,10 +121,6 @@ void LoupeOverlay::paintMagnifier(QPainter& painter, QPoint pixel) {
     painter.drawEllipse(circle);
     painter.setPen(QPen(Qt::white, 3));
     painter.drawEllipse(circle);
-    if (!m_labelShown) {
-        painter.restore();
-        return;
-    }
 
     painter.setFont(font);
     const QRectF labelRect = layout.label;

@@ -15,9 +15,6 @@ namespace huewick {
 // frozen grab of that screen and, while the pointer is on it, a round magnifier of the pixels
 // around the focus pixel with that pixel outlined and its hex text. It decides nothing: it reports
 // pointer, button and key input to its ScreenLoupe, which tells it the focus pixel.
-// Its first frame has no hex text: the text needs the font database, whose first use reads every
-// font configuration file (about as long as the rest of a cold start to the loupe), so the text
-// comes with the frame right after, once the frozen screen and the magnifier are up.
 class LoupeOverlay : public QWidget {
     Q_OBJECT
 
@@ -56,8 +53,7 @@ class LoupeOverlay : public QWidget {
     void pressed(Qt::MouseButton button, QPointF position, bool inside);
     void keyPressed(int key);
     void closedByDesktop();
-    // The overlay's first whole frame, the hex text included, has been painted and flushed to the
-    // screen (once, queued).
+    // The overlay's first frame has been painted and flushed to the screen (once, queued).
     void firstFramePainted();
 
   protected:
@@ -76,9 +72,7 @@ class LoupeOverlay : public QWidget {
     qreal m_dpr;
     std::optional<QPoint> m_focus;
     bool m_dismissing = false;
-    bool m_labelShown = false;   // the hex text is drawn (from the second frame on)
-    bool m_labelPending = false; // the frame with it is asked for
-    bool m_reported = false;     // firstFramePainted has been sent
+    bool m_reported = false; // firstFramePainted has been sent
 };
 
 } // namespace huewick

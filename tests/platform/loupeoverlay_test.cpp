@@ -1,5 +1,5 @@
 // Where the loupe draws its magnifier and hex label: wholly on the screen wherever the pointer is;
-// and in which frame the label comes.
+// and that its first frame, reported once as the loupe shown, has them all.
 #include "platform/loupeoverlay.h"
 
 #include "services_testsupport.h"
@@ -72,9 +72,9 @@ class FirstFrameCopy : public QObject {
     bool m_asked = false;
 };
 
-// The first frame is up before the font database is: it has the frozen screen and the magnifier,
-// and the hex label comes with the next frame; only that one counts as the loupe shown.
-TEST(LoupeOverlayFrames, TheHexLabelComesWithTheSecondFrameWhichIsReportedAsShown) {
+// The first frame has the frozen screen, the magnifier and the hex label, and it is reported as
+// the loupe shown, once.
+TEST(LoupeOverlayFrames, TheFirstFrameHasTheMagnifierAndTheHexLabelAndIsReportedOnce) {
     huewick::test::app();
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
@@ -90,7 +90,6 @@ TEST(LoupeOverlayFrames, TheHexLabelComesWithTheSecondFrameWhichIsReportedAsShow
     overlay.show();
     ASSERT_TRUE(huewick::test::waitUntil([&] { return first.frame.has_value(); })) << "never painted";
     ASSERT_TRUE(huewick::test::waitUntil([&] { return shown > 0; })) << "never reported shown";
-    const QImage whole = FirstFrameCopy::grabWindow(&overlay);
     ASSERT_EQ(first.frame->size(), grab.size());
 
     // Where the label goes: under the magnifier, centred, about 26 high; its left end is the dark pill.
@@ -102,10 +101,8 @@ TEST(LoupeOverlayFrames, TheHexLabelComesWithTheSecondFrameWhichIsReportedAsShow
     const auto dark = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
     EXPECT_EQ(first.frame->pixelColor(far), background) << "the frozen screen is not in the first frame";
     EXPECT_EQ(first.frame->pixelColor(rim), QColor(Qt::white)) << "the magnifier is not in the first frame";
-    EXPECT_EQ(first.frame->pixelColor(pill), background) << "the label came with the first frame";
-    EXPECT_TRUE(dark(whole.pixelColor(pill)))
-        << "no label in the frame reported as shown: " << whole.pixelColor(pill).name().toStdString();
-    EXPECT_EQ(whole.pixelColor(rim), QColor(Qt::white));
+    EXPECT_TRUE(dark(first.frame->pixelColor(pill)))
+        << "no label in the first frame: " << first.frame->pixelColor(pill).name().toStdString();
     huewick::test::waitUntil([] { return false; }, 100);
     EXPECT_EQ(shown, 1) << "reported more than once";
     overlay.dismiss();
