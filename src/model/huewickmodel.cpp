@@ -7,7 +7,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
 
@@ -365,9 +364,11 @@ QString oneLine(const QString& text) {
     constexpr int kMost = 60;
     QString line = text.trimmed();
     bool cut = false;
-    if (const qsizetype breakAt =
-            line.indexOf(QRegularExpression(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]")));
-        breakAt >= 0) {
+    const auto breaks = [](QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029);
+    };
+    if (const auto found = std::find_if(line.cbegin(), line.cend(), breaks); found != line.cend()) {
+        const qsizetype breakAt = found - line.cbegin();
         line.truncate(breakAt);
         cut = true;
     }

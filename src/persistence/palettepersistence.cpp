@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -19,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <random>
@@ -56,9 +56,13 @@ std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const Q
     return std::move(decoded.value);
 }
 
+// Sixteen lowercase hexadecimal digits, or one to ten decimal ones.
 bool isTemporarySuffix(const QString& suffix) {
-    static const QRegularExpression pattern(QStringLiteral("^(?:[0-9a-f]{16}|[0-9]{1,10})$"));
-    return pattern.match(suffix).hasMatch();
+    const auto all = [&suffix](auto digit) { return std::all_of(suffix.cbegin(), suffix.cend(), digit); };
+    const auto decimal = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto hexadecimal = [decimal](QChar c) { return decimal(c) || (c >= u'a' && c <= u'f'); };
+    return (suffix.size() == 16 && all(hexadecimal)) ||
+           (suffix.size() >= 1 && suffix.size() <= 10 && all(decimal));
 }
 
 // Temporary files that a killed writer left behind. Only the lock holder writes them, so under

@@ -1,7 +1,6 @@
 #include "platform/desktopwindow.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 
@@ -43,9 +42,16 @@ xcb_window_t rootOf(xcb_connection_t* connection, xcb_window_t window) {
 
 // The X server time a startup id carries ("…_TIME<number>"), or 0 (CurrentTime).
 xcb_timestamp_t startupTime(const QString& startupId) {
-    static const QRegularExpression time(QStringLiteral("_TIME([0-9]+)$"));
-    const QRegularExpressionMatch match = time.match(startupId);
-    return match.hasMatch() ? xcb_timestamp_t(match.captured(1).toULong()) : XCB_CURRENT_TIME;
+    // By hand, not with a regular expression: this runs on every start, and the regular
+    // expression engine's first use costs about 0.4 MiB of memory.
+    const qsizetype at = startupId.lastIndexOf(QLatin1String("_TIME"));
+    if (at < 0)
+        return XCB_CURRENT_TIME;
+    const QStringView digits = QStringView(startupId).mid(at + 5);
+    if (digits.isEmpty() ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return XCB_CURRENT_TIME;
+    return xcb_timestamp_t(digits.toULong()); // 0 (CurrentTime) when out of range
 }
 
 // Ends the launch feedback of `startupId` ("remove: ID=…", in 20-byte client messages to the root).
