@@ -9,13 +9,15 @@
 # the ratios and differences to the bare window; then the same start with 1,000 saved palettes,
 # opening the Saved tab, and `huewick --sample` to its first painted window. Figures only;
 # nothing here passes or fails.
-# Usage: scripts/measure-startup.sh [path/to/build/src/ui/huewick] [repetitions]
+# Usage: [BEFORE=path/to/older/huewick] scripts/measure-startup.sh [path/to/build/src/ui/huewick] [repetitions]
+# With BEFORE, that build runs too, interleaved with the others, so one run shows before and after.
 # The bare window and the probe are built in the same build tree (target startup-bench).
 # Needs: Xvfb (xvfb), xdotool, xdpyinfo (x11-utils), import (imagemagick); gpick is optional.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 app=$(realpath "${1:-$here/build-ui/src/ui/huewick}")
 reps=${2:-11}
+before=${BEFORE:+$(realpath "$BEFORE")}
 
 missing=
 for tool in dbus-daemon:dbus Xvfb:xvfb xdotool:xdotool xdpyinfo:x11-utils import:imagemagick python3:python3; do
@@ -84,7 +86,8 @@ PY
 echo "Machine: $(nproc) CPUs, $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg); $reps interleaved runs each; Xvfb 1280x900x24"
 # Interleaved, and the order turned each round, so that no program always runs first after a pause.
 for i in $(seq "$reps"); do
-    order=$(echo bare text huewick gpick full | awk -v k=$((i % 5)) '{for (j = 0; j < NF; j++) printf "%s ", $((j + k) % NF + 1)}')
+    names="bare text huewick gpick full${before:+ before beforefull}"
+    order=$(echo $names | awk -v i="$i" '{k = i % NF; for (j = 0; j < NF; j++) printf "%s ", $((j + k) % NF + 1)}')
     for name in $order; do
         case $name in
         bare) run_once bare "$tmp/empty" "^Bare Qt Window$" 1 "$bare" ;;
@@ -92,6 +95,8 @@ for i in $(seq "$reps"); do
         huewick) run_once huewick "$tmp/empty" "^Huewick Preview$" 1 "$app" --preview-window ;;
         gpick) command -v gpick >/dev/null && run_once gpick "$tmp/empty" "[Gg]pick" 0 gpick ;;
         full) run_once full "$tmp/full" "^Huewick Preview$" 1 "$app" --preview-window ;;
+        before) run_once before "$tmp/empty" "^Huewick Preview$" 1 "$before" --preview-window ;;
+        beforefull) run_once beforefull "$tmp/full" "^Huewick Preview$" 1 "$before" --preview-window ;;
         esac
     done
 done
@@ -107,6 +112,10 @@ row "bare window with one line of text" text
 row "huewick --preview-window" huewick
 command -v gpick >/dev/null && row "gpick" gpick
 row "huewick, 1,000 saved palettes" full
+if [ -n "$before" ]; then
+    row "before: huewick --preview-window" before
+    row "before: huewick, 1,000 saved palettes" beforefull
+fi
 compare() { # label name
     awk -v l="$1" -v hm="$(figure "$2" map)" -v bm="$(figure bare map)" -v hp="$(figure "$2" paint)" \
         -v bp="$(figure bare paint)" -v hr="$(figure "$2" rss)" -v br="$(figure bare rss)" 'BEGIN {
@@ -119,14 +128,18 @@ compare "bare window with one line of text" text
 compare "huewick --preview-window" huewick
 command -v gpick >/dev/null && compare "gpick" gpick
 compare "huewick, 1,000 saved palettes" full
+if [ -n "$before" ]; then
+    compare "before: huewick --preview-window" before
+    compare "before: 1,000 saved palettes" beforefull
+fi
 command -v gpick >/dev/null && awk -v h="$(figure huewick map)" -v g="$(figure gpick map)" \
     -v hr="$(figure huewick rss)" -v gr="$(figure gpick rss)" \
     'BEGIN {printf "huewick against gpick:               map %.2fx   RSS %.2fx\n", h / g, hr / gr}'
 
 # Opening the Saved tab: click its segment and time until the next repaint has settled, by
 # watching the window's pixels change. Reported with the RSS afterwards.
-saved_tab() { # data-home
-    XDG_DATA_HOME=$1 "$app" --preview-window </dev/null >/dev/null 2>&1 &
+saved_tab() { # data-home program
+    XDG_DATA_HOME=$1 "$2" --preview-window </dev/null >/dev/null 2>&1 &
     pid=$!
     win=$(wait_window "^Huewick Preview$")
     sleep 1
@@ -141,26 +154,31 @@ saved_tab() { # data-home
     echo "$(((t1 - t0) / 1000000)) $(rss_kib $pid)"
     stop $pid
 }
-for label in empty full; do
+for run in "empty $app" "full $app" ${before:+"empty $before" "full $before"}; do
+    label=${run%% *} program=${run#* }
     : >"$tmp/t"; : >"$tmp/r"
     for _ in $(seq "$reps"); do
-        out=$(saved_tab "$tmp/$label")
+        out=$(saved_tab "$tmp/$label" "$program")
         echo "$out" | awk '{print $1}' >>"$tmp/t"; echo "$out" | awk '{print $2}' >>"$tmp/r"
     done
     r=$(median <"$tmp/r")
-    printf 'open Saved tab (%-5s) click-to-repaint median %4s ms (runs: %s)  RSS after %6s MiB (%+.1f MiB against the bare window)\n' \
-        "$label" "$(median <"$tmp/t")" "$(tr '\n' ' ' <"$tmp/t")" "$(mib "$r")" \
+    [ "$program" = "$app" ] && who= || who="before: "
+    printf '%sopen Saved tab (%-5s) click-to-repaint median %4s ms (runs: %s)  RSS after %6s MiB (%+.1f MiB against the bare window)\n' \
+        "$who" "$label" "$(median <"$tmp/t")" "$(tr '\n' ' ' <"$tmp/t")" "$(mib "$r")" \
         "$(awk -v r="$r" -v b="$(figure bare rss)" 'BEGIN {print (r - b) / 1024}')"
 done
 
 # `huewick --sample` with no Huewick running: from exec to its first painted window, which ends
 # it: the loupe (builds before the loupe came first painted the panel, as a window on this X
 # server, which has no tray). scripts/measure-sample-start.sh measures it with a tray host too.
-: >"$tmp/sample.paint"
-for _ in $(seq "$reps"); do
-    t0=$(now_ns)
-    FIRSTPAINT_START_NS=$t0 FIRSTPAINT_QUIT=1 LD_PRELOAD=$probe XDG_DATA_HOME=$tmp/empty "$app" --sample \
-        </dev/null 2>&1 >/dev/null | awk '/^firstpaint / {print $2}' >>"$tmp/sample.paint" || true
+for program in "$app" $before; do
+    : >"$tmp/sample.paint"
+    for _ in $(seq "$reps"); do
+        t0=$(now_ns)
+        FIRSTPAINT_START_NS=$t0 FIRSTPAINT_QUIT=1 LD_PRELOAD=$probe XDG_DATA_HOME=$tmp/empty "$program" --sample \
+            </dev/null 2>&1 >/dev/null | awk '/^firstpaint / {print $2}' >>"$tmp/sample.paint" || true
+    done
+    [ "$program" = "$app" ] && who= || who="before: "
+    awk -v w="$who" -v s="$(figure sample paint)" -v b="$(figure bare paint)" \
+        'BEGIN {printf "%shuewick --sample, first painted window %6s ms (%+.1f ms against the bare window first paint)\n", w, s, s - b}'
 done
-awk -v s="$(figure sample paint)" -v b="$(figure bare paint)" \
-    'BEGIN {printf "huewick --sample, first painted window %6s ms (%+.1f ms against the bare window first paint)\n", s, s - b}'
