@@ -4,7 +4,8 @@
 # painted frame by the preloaded probe, the instructions executed (valgrind's callgrind, the
 # whole process), the dynamic loader's relocations (LD_DEBUG=statistics), the shared libraries
 # loaded, and the heaviest shared objects of the callgrind profile.
-# Usage: scripts/profile-startup.sh [path/to/build/src/ui/huewick] [extra huewick options]
+# Usage: [BEFORE=older/huewick] scripts/profile-startup.sh [path/to/build/src/ui/huewick] [extra huewick options]
+# With BEFORE, that build is profiled too.
 # Needs: valgrind, Xvfb (xvfb), xdpyinfo (x11-utils). Callgrind outputs stay in $PROFILE_DIR.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,18 +34,23 @@ profile() { # name command...
     fixups=$(cat "$tmp"/ld-"$name".* | awk '/relocations from cache:|relative relocations/ {r += $NF} END {print r}')
     rm -f "$tmp"/ld-"$name".*
     libs=$(ldd "$1" | wc -l)
-    LD_PRELOAD=$probe valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.$name" \
+    # A file per thread: callgrind.NAME-01 is the main thread (the one the first frame waits on).
+    rm -f "$out/callgrind.$name"-*
+    LD_PRELOAD=$probe valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$out/callgrind.$name" \
         "$@" </dev/null >/dev/null 2>"$tmp/vg-$name" || true
-    ir=$(awk '/^summary:|^totals:/ {print $2; exit}' "$out/callgrind.$name")
-    printf '%-28s instructions %6.1f M   relocations %6s (+%s relative/cached)   shared libraries %s\n' \
-        "$name" "$(awk -v i="$ir" 'BEGIN {print i / 1e6}')" "$relocs" "$fixups" "$libs"
+    ir=$(awk 'FNR == 1 {seen = 0} /^summary:|^totals:/ && !seen {s += $2; seen = 1} END {print s}' "$out/callgrind.$name"-*)
+    main=$(awk '/^summary:|^totals:/ {print $2; exit}' "$out/callgrind.$name-01")
+    printf '%-28s instructions %6.1f M (main thread %5.1f M)   relocations %6s (+%s relative/cached)   shared libraries %s\n' \
+        "$name" "$(awk -v i="$ir" 'BEGIN {print i / 1e6}')" "$(awk -v i="$main" 'BEGIN {print i / 1e6}')" \
+        "$relocs" "$fixups" "$libs"
 }
 profile bare "$bare"
 profile bare-text "$bare" --text
 profile huewick "$app" --preview-window "$@"
-for name in bare huewick; do
-    echo "--- $name: instructions per shared object (M)"
-    callgrind_annotate --inclusive=no "$out/callgrind.$name" 2>/dev/null |
+[ -z "${BEFORE:-}" ] || profile before "$(realpath "$BEFORE")" --preview-window "$@"
+for name in bare huewick ${BEFORE:+before}; do
+    echo "--- $name: instructions per shared object on the main thread (M)"
+    callgrind_annotate --inclusive=no "$out/callgrind.$name-01" 2>/dev/null |
         awk '/^ *[0-9,]+ .*:/ {gsub(",", "", $1); split($NF, a, ":"); obj = a[1]; sub(/.*\[/, "", obj); sub(/\].*/, "", obj); s[obj] += $1}
              END {for (o in s) printf "%8.1f %s\n", s[o] / 1e6, o}' | sort -rn | head -14
 done
