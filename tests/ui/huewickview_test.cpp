@@ -153,6 +153,44 @@ TEST_F(Panel, StudioGridsHaveTheirRowsAndColumns) {
     EXPECT_EQ(studio->sections().back()->cells().front()->swatch()->height(), 38);
 }
 
+// The Studio makes the sections of its first screen at once and the rest right after the first
+// frame, in their order; a new palette that comes before then is what the later sections show.
+TEST_F(Panel, StudioSectionsBelowTheFirstScreenComeAfterTheFirstFrame) {
+    for (const bool newPaletteFirst : {false, true}) {
+        SCOPED_TRACE(newPaletteFirst ? "a new palette before the first frame" : "the first palette");
+        auto model = makeModel();
+        HuewickView view(model.get());
+        auto* studio = qobject_cast<StudioWorkspace*>(view.currentWorkspace());
+        ASSERT_NE(studio, nullptr);
+        EXPECT_FALSE(studio->isComplete()) << "every section was made before the first frame";
+        const auto made = studio->findChildren<PaletteSectionView*>();
+        ASSERT_FALSE(made.empty());
+        int height = 0;
+        for (const PaletteSectionView* section : made)
+            height += section->sizeHint().height();
+        if (newPaletteFirst)
+            ASSERT_TRUE(model->setSourceFromText(QStringLiteral("#1A7F5A")).succeeded);
+
+        showAndWait(&view);
+        EXPECT_GE(height, studio->viewport()->height()) << "the sections made did not fill the first screen";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return studio->isComplete(); }, 10000))
+            << "the sections below the first screen never came";
+        const GeneratedPalette& generated = model->generated();
+        std::vector<std::string> expected;
+        for (const PaletteSection& section : generated.harmonySections)
+            expected.push_back(section.id);
+        expected.push_back(generated.monochromatic.id);
+        expected.push_back(generated.tonal.id);
+        std::vector<std::string> shown;
+        for (const PaletteSectionView* section : studio->sections())
+            shown.push_back(section->section().id);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(studio->sections().back()->section(), generated.tonal) << "a section shows another palette";
+        EXPECT_EQ(studio->findChildren<PaletteSectionView*>().size(), expected.size())
+            << "a section was made twice";
+    }
+}
+
 TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
     auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
     SwatchCell* tone50 = studio->sections().back()->cells().front();
