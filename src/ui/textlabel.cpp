@@ -3,8 +3,10 @@
 #include "ui/symbolicon.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -15,7 +17,15 @@ namespace huewick::ui {
 
 namespace {
 constexpr int kSymbolGap = 4;
+
+// Whether the painter lays text out at the resolution a QFontMetrics of the bare font measures at
+// (the primary screen's).
+bool atDefaultResolution(const QPainter& painter) {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary && painter.device() &&
+           painter.device()->logicalDpiX() == qRound(primary->logicalDotsPerInchX());
 }
+} // namespace
 
 TextLabel::TextLabel(const QString& text, QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
@@ -149,9 +159,10 @@ void TextLabel::paintLine(QPainter& painter, const QRect& area) {
         painter.setOpacity(opacity);
         // The label's own text, measured already, needs no eliding when it is a pixel narrower
         // than the line (the measure is rounded): shaping it once more only to learn that was
-        // a third of the text work of a frame.
-        const bool fits =
-            string == text() && painter.font() == font() && measured().advance + 1 <= area.width();
+        // a third of the text work of a frame. The measure holds for the painter's font at the
+        // default resolution, the one it was taken at.
+        const bool fits = string == text() && painter.font() == font() && atDefaultResolution(painter) &&
+                          measured().advance + 1 <= area.width();
         painter.drawText(area, flags,
                          fits ? string : metrics.elidedText(string, Qt::ElideRight, area.width()));
     };
