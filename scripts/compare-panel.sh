@@ -5,7 +5,7 @@
 # scrolled to its end, at scale 1 and at scale 2, then
 # prints the differing pixels of each pair (0 everywhere: the same panel). Shots and difference
 # images stay in $COMPARE_DIR (default: a new folder, printed at the end).
-# Usage: scripts/compare-panel.sh path/to/reference/huewick path/to/new/huewick
+# Usage: [SCALES="1 1.5 2"] scripts/compare-panel.sh path/to/reference/huewick path/to/new/huewick
 # Needs: Xvfb (xvfb), xdotool, xdpyinfo (x11-utils), import and compare (imagemagick), dbus.
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 reference-huewick new-huewick" >&2; exit 2; }
@@ -32,6 +32,9 @@ cat >"$tmp/saved/Huewick/saved-palettes.json" <<'JSON'
 JSON
 mkdir -p "$tmp/empty"
 
+# Logical to device pixels (the scale may be fractional).
+px() { awk -v v="$1" -v s="$2" 'BEGIN {printf "%d", v * s}'; }
+
 wait_window() {
     for _ in $(seq 2000); do
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$w" ] && { echo "$w"; return; }
@@ -50,7 +53,7 @@ shoot() {
     for workspace in "$@"; do
         if [ "$workspace" = bottom ]; then
             # The Studio scrolled to its end (the tonal scale).
-            xdotool mousemove --window "$win" $((224 * scale)) $((400 * scale)) click --repeat 40 --delay 15 5
+            xdotool mousemove --window "$win" $(px 224 $scale) $(px 400 $scale) click --repeat 40 --delay 15 5
             xdotool mousemove 1900 1590
             sleep 0.9
             import -window "$win" "$out/$label-$workspace.png"
@@ -59,9 +62,9 @@ shoot() {
         if [ "$workspace" = copied ]; then
             # A click on the header's swatch, then one on the first Studio swatch: the header's copy
             # mark has gone when the shot is taken, the swatch's shows.
-            xdotool mousemove --window "$win" $((70 * scale)) $((80 * scale)) click 1
+            xdotool mousemove --window "$win" $(px 70 $scale) $(px 80 $scale) click 1
             sleep 0.5
-            xdotool mousemove --window "$win" $((118 * scale)) $((293 * scale)) click 1
+            xdotool mousemove --window "$win" $(px 118 $scale) $(px 293 $scale) click 1
             xdotool mousemove 1900 1590
             sleep 0.5
             import -window "$win" "$out/$label-$workspace.png"
@@ -73,7 +76,7 @@ shoot() {
         saved) x=375 ;;
         esac
         # Segment centres in logical pixels; the pointer moves away so no hover shows.
-        xdotool mousemove --window "$win" $((x * scale)) $((${PICKER_Y:-184} * scale)) click 1
+        xdotool mousemove --window "$win" $(px $x $scale) $(px ${PICKER_Y:-184} $scale) click 1
         xdotool mousemove 1900 1590
         sleep 0.9
         import -window "$win" "$out/$label-$workspace.png"
@@ -82,7 +85,7 @@ shoot() {
     wait $pid 2>/dev/null || true
 }
 
-for scale in 1 2; do
+for scale in ${SCALES:-1 2}; do
     for side in reference candidate; do
         eval bin=\$$side
         shoot "$bin" "$side-x$scale" $scale "$tmp/empty" studio themes saved studio copied bottom
