@@ -19,7 +19,7 @@ class FirstFrameWatch : public QObject {
     }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         // The window paints its frame (on an UpdateRequest, or when it is exposed) and flushes
         // it to the screen before the event that painted it returns; the queued action runs once
         // that is done.
