@@ -168,8 +168,9 @@ TEST_F(Panel, StudioSectionsBelowTheFirstScreenComeAfterTheFirstFrame) {
         int height = 0;
         for (const PaletteSectionView* section : made)
             height += section->sizeHint().height();
-        if (newPaletteFirst)
+        if (newPaletteFirst) {
             ASSERT_TRUE(model->setSourceFromText(QStringLiteral("#1A7F5A")).succeeded);
+        }
 
         showAndWait(&view);
         EXPECT_GE(height, studio->viewport()->height()) << "the sections made did not fill the first screen";
