@@ -162,7 +162,7 @@ CommandOutcome HuewickModel::finish(bool succeeded, const QString& status) {
 CommandOutcome HuewickModel::install(const SavedPalette& palette) {
     if (!m_installer)
         return finish(false, QStringLiteral("Install failed: no color list installer is available"));
-    const InstallOutcome outcome = m_installer->install(kListName, palette.colors);
+    const InstallOutcome outcome = m_installer->install(kListName, palette.colors.toVector());
     if (outcome.value)
         return finish(true, QStringLiteral("Installed ") + QFileInfo(*outcome.value).fileName());
     return finish(false, QStringLiteral("Install failed: ") + outcome.error);
@@ -229,12 +229,13 @@ CommandOutcome HuewickModel::deletePalette(const SavedPalette& palette) {
 }
 
 CommandOutcome HuewickModel::saveAndInstallCurrent() {
+    std::vector<NamedColor> colors = m_generated.exportColors();
     SavedPalette palette{randomUuid(), m_generated.sourceName, currentTimestamp(), m_generated.source,
-                         m_generated.exportColors()};
+                         colors};
     return writeSavedList(
         {[palette](std::vector<SavedPalette>& list) { list.insert(list.begin(), palette); },
          QStringLiteral("Save failed: "), // and nothing is installed
-         [this, colors = palette.colors] {
+         [this, colors = std::move(colors)] {
              if (!m_installer)
                  return finish(false, QStringLiteral(
                                           "Saved, but install failed: no color list installer is available"));

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace huewick {
 
@@ -17,16 +18,23 @@ struct NamedColor {
     friend bool operator==(const NamedColor&, const NamedColor&) = default;
 };
 
+// The hash of a NamedColor from its parts (what a saved list's entries hash alike).
+inline std::size_t hashNamedColor(std::string_view id, std::string_view name, const RGBAColor& color,
+                                  std::optional<std::string_view> detail) {
+    std::size_t h = hashCombine(0, id);
+    h = hashCombine(h, name);
+    h = hashCombine(h, std::hash<RGBAColor>{}(color));
+    h = hashCombine(h, static_cast<std::size_t>(detail.has_value()));
+    if (detail)
+        h = hashCombine(h, *detail);
+    return h;
+}
+
 } // namespace huewick
 
 template <> struct std::hash<huewick::NamedColor> {
     std::size_t operator()(const huewick::NamedColor& c) const noexcept {
-        std::size_t h = huewick::hashCombine(0, std::string_view(c.id));
-        h = huewick::hashCombine(h, std::string_view(c.name));
-        h = huewick::hashCombine(h, std::hash<huewick::RGBAColor>{}(c.color));
-        h = huewick::hashCombine(h, static_cast<std::size_t>(c.detail.has_value()));
-        if (c.detail)
-            h = huewick::hashCombine(h, std::string_view(*c.detail));
-        return h;
+        return huewick::hashNamedColor(c.id, c.name, c.color,
+                                       c.detail ? std::optional<std::string_view>(*c.detail) : std::nullopt);
     }
 };

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "palette/namedcolor.h"
+#include "palette/savedcolors.h"
 #include "palette/uuid.h"
 
 #include <chrono>
 #include <string>
-#include <vector>
 
 namespace huewick {
 
@@ -18,13 +17,14 @@ inline Timestamp currentTimestamp() {
     return std::chrono::floor<std::chrono::microseconds>(std::chrono::system_clock::now());
 }
 
-// A palette the user saved; identified by `id`.
+// A palette the user saved; identified by `id`. Its colours are kept compactly (a list holds a
+// thousand of them); `colors.toVector()` gives them as records of their own.
 struct SavedPalette {
     Uuid id;
     std::string name;
     Timestamp createdAt;
     RGBAColor source;
-    std::vector<NamedColor> colors;
+    SavedColors colors;
 
     friend bool operator==(const SavedPalette&, const SavedPalette&) = default;
 };
@@ -37,8 +37,8 @@ template <> struct std::hash<huewick::SavedPalette> {
         h = huewick::hashCombine(h, std::string_view(p.name));
         h = huewick::hashCombine(h, static_cast<std::size_t>(p.createdAt.time_since_epoch().count()));
         h = huewick::hashCombine(h, std::hash<huewick::RGBAColor>{}(p.source));
-        for (const auto& c : p.colors)
-            h = huewick::hashCombine(h, std::hash<huewick::NamedColor>{}(c));
+        for (const huewick::SavedColors::Entry& c : p.colors)
+            h = huewick::hashCombine(h, huewick::hashNamedColor(c.id, c.name, c.color, c.detail));
         return h;
     }
 };

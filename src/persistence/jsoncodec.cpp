@@ -155,7 +155,8 @@ void writeColor(Writer& w, const RGBAColor& c, int depth, const Where& where) {
     });
 }
 
-void writeNamedColor(Writer& w, const NamedColor& c, int depth, const Where& where) {
+// A NamedColor, or a saved list's Entry (the same fields, as views).
+template <class Color> void writeNamedColor(Writer& w, const Color& c, int depth, const Where& where) {
     w.object(depth, [&] {
         w.key(depth, "color");
         writeColor(w, c.color, depth + 1, where.member("color"));
@@ -170,8 +171,8 @@ void writeNamedColor(Writer& w, const NamedColor& c, int depth, const Where& whe
     });
 }
 
-void writeColors(Writer& w, const std::vector<NamedColor>& colors, int depth, const Where& where) {
-    w.array(depth, colors, [&](const NamedColor& c, int d, std::size_t i) {
+template <class Colors> void writeColors(Writer& w, const Colors& colors, int depth, const Where& where) {
+    w.array(depth, colors, [&](const auto& c, int d, std::size_t i) {
         writeNamedColor(w, c, d, where.element(static_cast<long long>(i)));
     });
 }
@@ -410,7 +411,15 @@ NamedColor readNamedColor(JsonReader& r, const Where& where) {
     return c;
 }
 
-SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
+// What reading a whole file of saved palettes shares from palette to palette: the table their
+// colours are kept in, and a list to read each palette's colours into (reused, so that reading
+// allocates for the longest palette once).
+struct SavedListReading {
+    SavedColors::Builder colors;
+    std::vector<NamedColor> scratch;
+};
+
+SavedPalette readSavedPalette(JsonReader& r, const Where& where, SavedListReading& reading) {
     static constexpr const char* keys[] = {"id", "name", "createdAt", "source", "colors"};
     expectKind(r, JsonReader::Kind::object, where);
     r.beginObject();
@@ -451,9 +460,10 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
             const Where colorsAt = where.member("colors");
             expectKind(r, JsonReader::Kind::array, colorsAt);
             r.beginArray();
-            p.colors.clear();
+            reading.scratch.clear();
             for (long long n = 0; r.nextElement(); ++n)
-                p.colors.push_back(readNamedColor(r, colorsAt.element(n)));
+                reading.scratch.push_back(readNamedColor(r, colorsAt.element(n)));
+            p.colors = reading.colors.make(reading.scratch);
             break;
         }
         default:
@@ -469,9 +479,9 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where) {
 // A whole file that holds one JSON array of records, each read by `readElement`; the first
 // fault anywhere makes the whole file unreadable, and the error says what and where
 // ("<label> [3].name: …").
-template <typename T>
+template <typename T, typename ReadElement>
 Result<std::vector<T>> decodeArray(std::string_view bytes, const char* what, const char* label,
-                                   T (*readElement)(JsonReader&, const Where&)) {
+                                   ReadElement readElement) {
     JsonReader r(bytes);
     std::vector<T> out;
     try {
@@ -482,6 +492,7 @@ Result<std::vector<T>> decodeArray(std::string_view bytes, const char* what, con
         for (long long i = 0; r.nextElement(); ++i)
             out.push_back(readElement(r, Where{nullptr, label, i}));
         r.finish();
+        out.shrink_to_fit(); // the list is kept as long as the program runs
     } catch (const JsonReader::Error& error) {
         return Result<std::vector<T>>::failure("not valid JSON: " + error.message);
     } catch (const DecodeFailure& failure) {
@@ -590,7 +601,10 @@ Result<std::vector<RGBAColor>> decodeColors(std::string_view bytes) {
 }
 
 Decoded decodeSavedPalettes(std::string_view bytes) {
-    return decodeArray<SavedPalette>(bytes, "saved palettes", "saved palette", readSavedPalette);
+    SavedListReading reading;
+    return decodeArray<SavedPalette>(
+        bytes, "saved palettes", "saved palette",
+        [&reading](JsonReader& r, const Where& where) { return readSavedPalette(r, where, reading); });
 }
 
 } // namespace huewick::JsonCodec

@@ -102,7 +102,7 @@ void SavedPaletteRow::setSavedPalette(const SavedPalette& palette) {
     const QString name = QString::fromStdString(palette.name);
     m_name->setText(name);
     m_date->setText(formattedDate(palette.createdAt));
-    m_strip->setColors(palette.colors);
+    m_strip->setColors(palette.colors.toVector(ui::ColorStrip::kMaxBlocks));
     setAccessibleName(name);
     m_use->setAccessibleName(QStringLiteral("Use ") + name);
     m_install->setAccessibleName(QStringLiteral("Install ") + name);

@@ -1,6 +1,7 @@
 #include "ui/savedworkspace.h"
 
 #include "model/huewickmodel.h"
+#include "ui/colorstrip.h"
 #include "ui/decorative.h"
 #include "ui/savedpaletterow.h"
 #include "ui/scrollsetup.h"
@@ -165,7 +166,7 @@ void SavedWorkspace::showRows() {
             m_visible.emplace_back(palette.id, row);
         }
         row->setSavedPalette(palette);
-        row->setStripColors(m_model->shownColors(palette.colors));
+        row->setStripColors(m_model->shownColors(palette.colors.toVector(ui::ColorStrip::kMaxBlocks)));
         row->setGeometry(0, i * pitch() - offset, viewport()->width(), rowHeight());
         row->show();
     }

@@ -132,7 +132,7 @@ TEST(Records, EqualityAndHashCoverEveryField) {
                 {"name", [](SavedPalette& p) { p.name = "Blue"; }},
                 {"createdAt", [](SavedPalette& p) { p.createdAt += std::chrono::microseconds(1); }},
                 {"source", [](SavedPalette& p) { p.source.alpha = 1; }},
-                {"colors", [](SavedPalette& p) { p.colors.clear(); }}});
+                {"colors", [](SavedPalette& p) { p.colors = {}; }}});
 }
 
 TEST(RawValues, TabsAndAppearances) {

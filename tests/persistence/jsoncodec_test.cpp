@@ -39,6 +39,40 @@ TEST(JsonCodec, ExampleFileReadsAndWritesBackByteForByte) {
     EXPECT_EQ(Json::encodeSavedPalettes(*decoded.value).value, bytes);
 }
 
+// Palettes that share ids, names, details and alphas, beside colours that differ from one another
+// only in the sign of a zero, an empty or absent detail, or where one text ends and the next
+// begins, as an earlier version wrote them: the list reads and writes back byte for byte, and
+// each palette written alone reads back as it was.
+TEST(JsonCodec, SharedLabelsFileReadsAndWritesBackByteForByte) {
+    const std::string bytes = readFixture("shared-labels.json");
+    const auto decoded = Json::decodeSavedPalettes(bytes);
+    ASSERT_TRUE(decoded.value) << decoded.error;
+    ASSERT_EQ(decoded.value->size(), 4u);
+    EXPECT_EQ(Json::encodeSavedPalettes(*decoded.value).value, bytes);
+
+    const SavedColors& odd = (*decoded.value)[2].colors;
+    ASSERT_EQ(odd.size(), 11u);
+    EXPECT_EQ(odd[0].color.alpha, 1.0);
+    EXPECT_EQ(odd[1].color.alpha, 0.5);
+    EXPECT_TRUE(std::signbit(odd[2].color.alpha));
+    EXPECT_FALSE(std::signbit(odd[3].color.alpha));
+    EXPECT_EQ(std::string(odd[4].id) + "|" + std::string(odd[4].name), "ab|c");
+    EXPECT_EQ(std::string(odd[5].id) + "|" + std::string(odd[5].name), "a|bc");
+    EXPECT_EQ(odd[7].detail, "x");
+    EXPECT_EQ(odd[8].detail, "");
+    EXPECT_FALSE(odd[9].detail);
+    EXPECT_EQ(odd[10].color.green, 3.602879701896397e+16);
+
+    for (const SavedPalette& p : *decoded.value) {
+        const auto alone = Json::encodeSavedPalettes({p});
+        ASSERT_TRUE(alone.value) << alone.error;
+        const auto back = Json::decodeSavedPalettes(*alone.value);
+        ASSERT_TRUE(back.value) << back.error;
+        EXPECT_EQ(back.value->front(), p) << p.name;
+        EXPECT_EQ(Json::encodeSavedPalettes(*back.value).value, alone.value) << p.name;
+    }
+}
+
 TEST(JsonCodec, NumbersInTheShortestForm) {
     struct {
         double value;

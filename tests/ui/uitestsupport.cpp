@@ -61,10 +61,12 @@ void PanelTest::writeSavedPalettes(int count) {
         palette.name = "Palette " + std::to_string(i);
         palette.createdAt = now - std::chrono::minutes(i);
         palette.source = RGBAColor(double(i % 256) / 255.0, 0.4, 0.6);
+        std::vector<NamedColor> colors;
         for (int c = 0; c < 14; ++c)
-            palette.colors.push_back(NamedColor{"c" + std::to_string(c), "Color " + std::to_string(c),
-                                                RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5),
-                                                std::nullopt});
+            colors.push_back(NamedColor{"c" + std::to_string(c), "Color " + std::to_string(c),
+                                        RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5),
+                                        std::nullopt});
+        palette.colors = colors;
         palettes.push_back(std::move(palette));
     }
     const auto written =

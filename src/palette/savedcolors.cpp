@@ -1,0 +1,175 @@
+#include "palette/savedcolors.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+namespace huewick {
+
+// The labels and texts that saved lists share. Filled by one Builder, then only read.
+struct SavedColorTable {
+    static constexpr std::uint32_t kNoDetail = UINT32_MAX;
+
+    struct Label {
+        std::uint32_t id;
+        std::uint32_t name;
+        std::uint32_t detail; // kNoDetail when the colour has none
+        double alpha;
+    };
+
+    std::string text;                   // every distinct text, one after another
+    std::vector<std::uint32_t> textEnd; // where text n ends; it starts where text n - 1 ends
+    std::vector<Label> labels;
+
+    std::string_view textAt(std::uint32_t n) const {
+        const std::uint32_t start = n == 0 ? 0 : textEnd[n - 1];
+        return std::string_view(text).substr(start, textEnd[n] - start);
+    }
+};
+
+namespace {
+
+// A label as the lookup knows it: alpha by its bits, so that -0 and 0 (which the file writes
+// differently) stay two labels.
+struct LabelKey {
+    std::uint32_t id;
+    std::uint32_t name;
+    std::uint32_t detail;
+    std::uint64_t alphaBits;
+    friend bool operator==(const LabelKey&, const LabelKey&) = default;
+};
+
+struct LabelKeyHash {
+    std::size_t operator()(const LabelKey& k) const noexcept {
+        std::size_t h = hashCombine(0, std::size_t(k.id));
+        h = hashCombine(h, std::size_t(k.name));
+        h = hashCombine(h, std::size_t(k.detail));
+        return hashCombine(h, std::size_t(k.alphaBits));
+    }
+};
+
+// Offsets and counts are 32-bit: far beyond a saved file (at most 1 GiB) and any palette.
+std::uint32_t checkedCount(std::size_t n) {
+    if (n >= SavedColorTable::kNoDetail)
+        throw std::length_error("saved colours: more than 2^32 texts or labels");
+    return static_cast<std::uint32_t>(n);
+}
+
+} // namespace
+
+struct SavedColors::Builder::Lookup {
+    std::unordered_map<std::string, std::uint32_t> texts;
+    std::unordered_map<LabelKey, std::uint32_t, LabelKeyHash> labels;
+};
+
+SavedColors::Builder::Builder()
+    : m_table(std::make_shared<SavedColorTable>()), m_lookup(std::make_unique<Lookup>()) {}
+
+SavedColors::Builder::~Builder() {
+    // The lists made keep the table; what it grew by doubling is given back.
+    m_table->text.shrink_to_fit();
+    m_table->textEnd.shrink_to_fit();
+    m_table->labels.shrink_to_fit();
+}
+
+SavedColors SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
+    SavedColorTable& table = *m_table;
+    const auto textNumber = [&](std::string_view text) {
+        const auto [it, added] = m_lookup->texts.try_emplace(std::string(text), 0);
+        if (added) {
+            table.text.append(text);
+            it->second = checkedCount(table.textEnd.size());
+            table.textEnd.push_back(checkedCount(table.text.size()));
+        }
+        return it->second;
+    };
+    if (colors.empty())
+        return {};
+    auto body = std::make_shared<Body>();
+    body->table = m_table;
+    body->rgb.reserve(colors.size());
+    body->labels.reserve(colors.size());
+    for (const NamedColor& c : colors) {
+        const LabelKey key{textNumber(c.id), textNumber(c.name),
+                           c.detail ? textNumber(*c.detail) : SavedColorTable::kNoDetail,
+                           std::bit_cast<std::uint64_t>(c.color.alpha)};
+        const auto [it, added] = m_lookup->labels.try_emplace(key, 0);
+        if (added) {
+            it->second = checkedCount(table.labels.size());
+            table.labels.push_back({key.id, key.name, key.detail, c.color.alpha});
+        }
+        body->rgb.push_back({c.color.red, c.color.green, c.color.blue});
+        body->labels.push_back(it->second);
+    }
+    SavedColors list;
+    list.m_body = std::move(body);
+    return list;
+}
+
+SavedColors::SavedColors(const std::vector<NamedColor>& colors) {
+    if (!colors.empty())
+        *this = Builder().make(colors);
+}
+
+NamedColor SavedColors::Entry::named() const {
+    return NamedColor{std::string(id), std::string(name), color,
+                      detail ? std::optional<std::string>(std::string(*detail)) : std::nullopt};
+}
+
+SavedColors::Entry SavedColors::operator[](std::size_t index) const {
+    const SavedColorTable& table = *m_body->table;
+    const SavedColorTable::Label& label = table.labels[m_body->labels[index]];
+    const std::array<double, 3>& rgb = m_body->rgb[index];
+    return Entry{table.textAt(label.id), table.textAt(label.name),
+                 RGBAColor::fromStoredChannels(rgb[0], rgb[1], rgb[2], label.alpha),
+                 label.detail == SavedColorTable::kNoDetail
+                     ? std::nullopt
+                     : std::optional<std::string_view>(table.textAt(label.detail))};
+}
+
+std::vector<NamedColor> SavedColors::toVector(std::size_t count) const {
+    std::vector<NamedColor> out;
+    out.reserve(std::min(count, size()));
+    for (std::size_t i = 0; i < size() && i < count; ++i)
+        out.push_back((*this)[i].named());
+    return out;
+}
+
+namespace {
+
+bool sameEntry(const SavedColors::Entry& a, std::string_view id, std::string_view name,
+               const RGBAColor& color, std::optional<std::string_view> detail) {
+    return a.id == id && a.name == name && a.color == color && a.detail == detail;
+}
+
+} // namespace
+
+bool operator==(const SavedColors& a, const SavedColors& b) {
+    if (a.m_body == b.m_body)
+        return true;
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const SavedColors::Entry x = a[i];
+        const SavedColors::Entry y = b[i];
+        if (!sameEntry(x, y.id, y.name, y.color, y.detail))
+            return false;
+    }
+    return true;
+}
+
+bool operator==(const SavedColors& a, const std::vector<NamedColor>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const NamedColor& y = b[i];
+        if (!sameEntry(a[i], y.id, y.name, y.color,
+                       y.detail ? std::optional<std::string_view>(*y.detail) : std::nullopt))
+            return false;
+    }
+    return true;
+}
+
+} // namespace huewick
