@@ -17,6 +17,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -102,12 +105,14 @@ SaveLock::Attempt takeLock(SaveLock& lock, int timeoutMs) {
     }
 }
 
-QString encodeList(const std::vector<SavedPalette>& palettes, QByteArray& bytes) {
-    const auto encoded = JsonCodec::encodeSavedPalettes(palettes);
-    if (!encoded.value)
-        return QString::fromStdString(encoded.error);
-    bytes = QByteArray::fromStdString(*encoded.value);
-    return {};
+// Reading or writing a large list goes through megabytes that are freed at once: the file's bytes,
+// the encoded text. glibc keeps such memory for reuse (its trim threshold grows with the largest
+// block freed, to twice that), so a panel that loaded or saved a thousand palettes would stay tens
+// of MiB larger; it is handed back to the system as soon as the work is done.
+void releaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -129,6 +134,12 @@ QString PalettePersistence::defaultPath() {
 }
 
 PalettePersistence::LoadResult PalettePersistence::load() const {
+    LoadResult result = loadFile();
+    releaseFreedMemory();
+    return result;
+}
+
+PalettePersistence::LoadResult PalettePersistence::loadFile() const {
     LoadResult result;
     const FileAccess::Read file = readFile(m_path);
     if (!file.exists) {
@@ -150,6 +161,42 @@ PalettePersistence::LoadResult PalettePersistence::load() const {
 PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<SavedPalette>& knownList,
                                                             const Snapshot& known, const Change& change,
                                                             LockWait wait) const {
+    UpdateResult result = updateFile(knownList, known, change, wait);
+    releaseFreedMemory();
+    return result;
+}
+
+// The list as it is on disk now (under the lock, which the caller holds), or what failed. The
+// file's bytes are gone when it returns.
+std::optional<std::vector<SavedPalette>>
+PalettePersistence::readUnderLock(const std::vector<SavedPalette>& knownList, const Snapshot& known,
+                                  QString& error) const {
+    const FileAccess::Read file = readFile(m_path);
+    if (!file.error.isEmpty()) {
+        error = file.error;
+        return std::nullopt;
+    }
+    // Nothing on disk (first save, or the file was removed): the caller's list stands.
+    if (!file.exists)
+        return knownList;
+    const QByteArray digest = digestOf(file.bytes);
+    if (known.exists && !known.unreadable && digest == known.digest)
+        return knownList;
+    if (auto onDisk = decode(file.bytes, m_path, error))
+        return onDisk;
+    if (known.unreadable && digest == known.digest) {
+        // The file the caller could not read at start: keep it aside, then start afresh.
+        error = FileAccess::moveAside(m_path);
+        if (!error.isEmpty())
+            return std::nullopt;
+        return knownList;
+    }
+    return std::nullopt;
+}
+
+PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vector<SavedPalette>& knownList,
+                                                                const Snapshot& known, const Change& change,
+                                                                LockWait wait) const {
     UpdateResult result;
     const QString folder = folderOf(m_path);
     if (QString error = FileAccess::createFolders(folder); !error.isEmpty()) {
@@ -174,44 +221,17 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
     }
     removeLeftoverTemporaries(m_path);
 
-    const FileAccess::Read file = readFile(m_path);
-    if (!file.error.isEmpty()) {
-        result.error = file.error;
+    std::optional<std::vector<SavedPalette>> list = readUnderLock(knownList, known, result.error);
+    if (!list)
+        return result;
+    change(*list);
+    const auto encoded = JsonCodec::encodeSavedPalettes(*list);
+    if (!encoded.value) {
+        result.error = QString::fromStdString(encoded.error);
         return result;
     }
-    std::vector<SavedPalette> list;
-    if (!file.exists) {
-        // Nothing on disk (first save, or the file was removed): the caller's list stands.
-        list = knownList;
-    } else {
-        const QByteArray digest = digestOf(file.bytes);
-        if (known.exists && !known.unreadable && digest == known.digest) {
-            list = knownList;
-        } else {
-            QString error;
-            auto onDisk = decode(file.bytes, m_path, error);
-            if (onDisk) {
-                list = std::move(*onDisk);
-            } else if (known.unreadable && digest == known.digest) {
-                // The file the caller could not read at start: keep it aside, then start afresh.
-                if (QString asideError = FileAccess::moveAside(m_path); !asideError.isEmpty()) {
-                    result.error = asideError;
-                    return result;
-                }
-                list = knownList;
-            } else {
-                result.error = error;
-                return result;
-            }
-        }
-    }
-
-    change(list);
-    QByteArray bytes;
-    if (QString error = encodeList(list, bytes); !error.isEmpty()) {
-        result.error = error;
-        return result;
-    }
+    // The encoded text as it is, without a second copy of its megabytes.
+    const QByteArray bytes = QByteArray::fromRawData(encoded.value->data(), qsizetype(encoded.value->size()));
     if (QString error = FileAccess::writeAtomically(m_path, bytes); !error.isEmpty()) {
         result.error = error;
         return result;

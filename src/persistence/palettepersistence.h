@@ -74,6 +74,12 @@ class PalettePersistence {
                         const Change& change, LockWait wait = LockWait::upToTimeout) const;
 
   private:
+    LoadResult loadFile() const;
+    UpdateResult updateFile(const std::vector<SavedPalette>& knownList, const Snapshot& known,
+                            const Change& change, LockWait wait) const;
+    std::optional<std::vector<SavedPalette>> readUnderLock(const std::vector<SavedPalette>& knownList,
+                                                           const Snapshot& known, QString& error) const;
+
     QString m_path;
     int m_lockTimeoutMs;
 };
