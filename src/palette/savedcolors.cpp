@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -57,10 +58,18 @@ std::uint32_t checkedCount(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
+// Looks texts up by view, without making a string of each.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
 } // namespace
 
 struct SavedColors::Builder::Lookup {
-    std::unordered_map<std::string, std::uint32_t> texts;
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> texts;
     std::unordered_map<LabelKey, std::uint32_t, LabelKeyHash> labels;
 };
 
@@ -77,13 +86,13 @@ SavedColors::Builder::~Builder() {
 SavedColors SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
     SavedColorTable& table = *m_table;
     const auto textNumber = [&](std::string_view text) {
-        const auto [it, added] = m_lookup->texts.try_emplace(std::string(text), 0);
-        if (added) {
-            table.text.append(text);
-            it->second = checkedCount(table.textEnd.size());
-            table.textEnd.push_back(checkedCount(table.text.size()));
-        }
-        return it->second;
+        if (const auto found = m_lookup->texts.find(text); found != m_lookup->texts.end())
+            return found->second;
+        const std::uint32_t number = checkedCount(table.textEnd.size());
+        table.text.append(text);
+        table.textEnd.push_back(checkedCount(table.text.size()));
+        m_lookup->texts.emplace(std::string(text), number);
+        return number;
     };
     if (colors.empty())
         return {};
