@@ -162,7 +162,8 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
                                                             const Snapshot& known, const Change& change,
                                                             LockWait wait) const {
     UpdateResult result = updateFile(knownList, known, change, wait);
-    releaseFreedMemory();
+    if (!result.busy) // a busy lock read and wrote nothing (the panel asks again every 20 ms)
+        releaseFreedMemory();
     return result;
 }
 
@@ -225,6 +226,7 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
     if (!list)
         return result;
     change(*list);
+    list->shrink_to_fit(); // the list is kept until the next change; an insert doubled its room
     const auto encoded = JsonCodec::encodeSavedPalettes(*list);
     if (!encoded.value) {
         result.error = QString::fromStdString(encoded.error);
