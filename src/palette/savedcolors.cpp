@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -20,14 +21,10 @@ struct SavedColorTable {
         double alpha;
     };
 
-    std::string text;                   // every distinct text, one after another
-    std::vector<std::uint32_t> textEnd; // where text n ends; it starts where text n - 1 ends
+    // Every distinct text. A deque, so that a text stays where it is while more are added: an
+    // Entry's views stay valid while a builder still makes lists with the same table.
+    std::deque<std::string> texts;
     std::vector<Label> labels;
-
-    std::string_view textAt(std::uint32_t n) const {
-        const std::uint32_t start = n == 0 ? 0 : textEnd[n - 1];
-        return std::string_view(text).substr(start, textEnd[n] - start);
-    }
 };
 
 namespace {
@@ -51,7 +48,7 @@ struct LabelKeyHash {
     }
 };
 
-// Offsets and counts are 32-bit: far beyond a saved file (at most 1 GiB) and any palette.
+// Texts and labels are numbered in 32 bits: far beyond a saved file (at most 1 GiB).
 std::uint32_t checkedCount(std::size_t n) {
     if (n >= SavedColorTable::kNoDetail)
         throw std::length_error("saved colours: more than 2^32 texts or labels");
@@ -77,9 +74,7 @@ SavedColors::Builder::Builder()
     : m_table(std::make_shared<SavedColorTable>()), m_lookup(std::make_unique<Lookup>()) {}
 
 SavedColors::Builder::~Builder() {
-    // The lists made keep the table; what it grew by doubling is given back.
-    m_table->text.shrink_to_fit();
-    m_table->textEnd.shrink_to_fit();
+    // The lists made keep the table; the room its labels grew by doubling is given back.
     m_table->labels.shrink_to_fit();
 }
 
@@ -88,9 +83,8 @@ SavedColors SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
     const auto textNumber = [&](std::string_view text) {
         if (const auto found = m_lookup->texts.find(text); found != m_lookup->texts.end())
             return found->second;
-        const std::uint32_t number = checkedCount(table.textEnd.size());
-        table.text.append(text);
-        table.textEnd.push_back(checkedCount(table.text.size()));
+        const std::uint32_t number = checkedCount(table.texts.size());
+        table.texts.emplace_back(text);
         m_lookup->texts.emplace(std::string(text), number);
         return number;
     };
@@ -131,11 +125,11 @@ SavedColors::Entry SavedColors::operator[](std::size_t index) const {
     const SavedColorTable& table = *m_body->table;
     const SavedColorTable::Label& label = table.labels[m_body->labels[index]];
     const std::array<double, 3>& rgb = m_body->rgb[index];
-    return Entry{table.textAt(label.id), table.textAt(label.name),
+    return Entry{table.texts[label.id], table.texts[label.name],
                  RGBAColor::fromStoredChannels(rgb[0], rgb[1], rgb[2], label.alpha),
                  label.detail == SavedColorTable::kNoDetail
                      ? std::nullopt
-                     : std::optional<std::string_view>(table.textAt(label.detail))};
+                     : std::optional<std::string_view>(table.texts[label.detail])};
 }
 
 std::vector<NamedColor> SavedColors::toVector(std::size_t count) const {

@@ -75,7 +75,8 @@ TEST(SavedColors, GivesBackEveryColourToTheBit) {
 
 // The reader's case: every palette of a file made with one builder, so that their colours share
 // one table; each list still reads back as exactly its own, also once the builder and the
-// lists it made are gone and only copies remain.
+// lists it made are gone and only copies remain. An entry read early stays valid while the
+// builder adds many texts more.
 TEST(SavedColors, ListsThatShareATableKeepTheirOwnColours) {
     std::vector<std::vector<NamedColor>> inputs;
     const std::vector<NamedColor> awkward = awkwardColors();
@@ -96,6 +97,12 @@ TEST(SavedColors, ListsThatShareATableKeepTheirOwnColours) {
         std::vector<SavedColors> made;
         for (const auto& colors : inputs)
             made.push_back(builder.make(colors));
+        const SavedColors::Entry early = made.front()[0];
+        for (int i = 0; i < 2000; ++i)
+            builder.make({named("more." + std::to_string(i),
+                                "a name long enough for the heap " + std::to_string(i), 0, 0, 0, 1)});
+        EXPECT_EQ(early.id, awkward[0].id);
+        EXPECT_EQ(early.name, awkward[0].name);
         copies = made;
     }
     ASSERT_EQ(copies.size(), inputs.size());
