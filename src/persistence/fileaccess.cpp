@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace huewick {
 
@@ -72,18 +74,25 @@ QByteArray FileAccess::readUpTo(int fd, qint64 limit, int& error) {
     return bytes;
 }
 
-FileAccess::Read FileAccess::readRegular(const QString& path, qint64 limit, Links links) {
-    Read result;
+namespace {
+
+// What readRegular and readRegularMapped share: the checks, the bound and the errors; `readBytes`
+// reads from the descriptor into the result's bytes, at most the limit it is given.
+template <class Result, class ReadBytes>
+Result readRegularWith(const QString& path, qint64 limit, FileAccess::Links links, ReadBytes readBytes) {
+    Result result;
     const auto cannotRead = [&](int error) {
-        return QStringLiteral("Could not read %1: %2").arg(path, systemMessage(error));
+        return QStringLiteral("Could not read %1: %2").arg(path, FileAccess::systemMessage(error));
     };
-    const auto tooLarge = [&] { return QStringLiteral("%1 is larger than %2").arg(path, sizeText(limit)); };
-    const Opened opened = openRegular(path, O_RDONLY, links);
+    const auto tooLarge = [&] {
+        return QStringLiteral("%1 is larger than %2").arg(path, FileAccess::sizeText(limit));
+    };
+    const FileAccess::Opened opened = FileAccess::openRegular(path, O_RDONLY, links);
     if (!opened.ok()) {
         struct stat st {};
         result.exists = opened.error != ENOENT || ::lstat(QFile::encodeName(path).constData(), &st) == 0;
         if (result.exists)
-            result.error = opened.notRegular ? notRegularMessage(path) : cannotRead(opened.error);
+            result.error = opened.notRegular ? FileAccess::notRegularMessage(path) : cannotRead(opened.error);
         return result;
     }
     result.exists = true;
@@ -95,13 +104,84 @@ FileAccess::Read FileAccess::readRegular(const QString& path, qint64 limit, Link
     }
     int error = 0;
     // One byte past the limit tells a file that is over it (or grew past it meanwhile).
-    result.bytes = readUpTo(opened.fd, limit + 1, error);
+    result.bytes = readBytes(opened.fd, limit + 1, error);
     ::close(opened.fd);
     if (error != 0 || result.bytes.size() > limit) {
         result.error = error != 0 ? cannotRead(error) : tooLarge();
-        result.bytes.clear();
+        result.bytes = {};
     }
     return result;
+}
+
+} // namespace
+
+FileAccess::Read FileAccess::readRegular(const QString& path, qint64 limit, Links links) {
+    return readRegularWith<Read>(path, limit, links, readUpTo);
+}
+
+FileAccess::MappedBytes::~MappedBytes() {
+    if (m_data)
+        ::munmap(m_data, m_capacity);
+}
+
+FileAccess::MappedBytes::MappedBytes(MappedBytes&& other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr)), m_size(std::exchange(other.m_size, 0)),
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
+
+FileAccess::MappedBytes& FileAccess::MappedBytes::operator=(MappedBytes&& other) noexcept {
+    if (this != &other) {
+        if (m_data)
+            ::munmap(m_data, m_capacity);
+        m_data = std::exchange(other.m_data, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+FileAccess::MappedRead FileAccess::readRegularMapped(const QString& path, qint64 limit, Links links) {
+    return readRegularWith<MappedRead>(path, limit, links, [](int fd, qint64 most, int& error) {
+        error = 0;
+        MappedBytes bytes;
+        // Room for the size the file has now and one byte more, so that the read that finds its
+        // end needs no more room; a file that grows meanwhile gets twice the room, up to the bound.
+        struct stat st {};
+        const qint64 expected = ::fstat(fd, &st) == 0 ? std::max<qint64>(st.st_size, 0) : 0;
+        const auto grow = [&](qint64 wanted) {
+            const auto capacity = static_cast<std::size_t>(std::min(std::max<qint64>(wanted, 4096), most));
+            void* data =
+                ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (data == MAP_FAILED) {
+                error = errno;
+                return false;
+            }
+            if (bytes.m_data) {
+                std::memcpy(data, bytes.m_data, bytes.m_size);
+                ::munmap(bytes.m_data, bytes.m_capacity);
+            }
+            bytes.m_data = data;
+            bytes.m_capacity = capacity;
+            return true;
+        };
+        if (!grow(std::min(expected, most - 1) + 1))
+            return bytes;
+        while (qint64(bytes.m_size) < most) {
+            if (bytes.m_size == bytes.m_capacity && !grow(qint64(bytes.m_capacity) * 2))
+                break;
+            const ssize_t n =
+                ::read(fd, static_cast<char*>(bytes.m_data) + bytes.m_size, bytes.m_capacity - bytes.m_size);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            bytes.m_size += static_cast<std::size_t>(n);
+        }
+        return bytes;
+    });
 }
 
 QString FileAccess::notRegularMessage(const QString& path) {

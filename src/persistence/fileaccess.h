@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <string_view>
+
 namespace huewick {
 
 // Opening the files that Huewick reads and writes in the user's folders, where anyone who can
@@ -36,6 +39,37 @@ class FileAccess {
     // "<path> is not a regular file", "<path> is larger than <limit>",
     // "Could not read <path>: <reason>".
     static Read readRegular(const QString& path, qint64 limit, Links links);
+
+    // Bytes held in an anonymous memory mapping of their own, for a file of megabytes (the saved
+    // palettes). On the heap, a block that large would leave glibc keeping as much memory once it
+    // is freed: freeing it raises malloc's mmap threshold to its size (so later blocks up to that
+    // size come from the heap) and the trim threshold to twice that. A mapping goes back to the
+    // system when it is released. Move-only.
+    class MappedBytes {
+      public:
+        MappedBytes() = default;
+        ~MappedBytes();
+        MappedBytes(MappedBytes&& other) noexcept;
+        MappedBytes& operator=(MappedBytes&& other) noexcept;
+
+        std::string_view view() const { return {static_cast<const char*>(m_data), m_size}; }
+        qint64 size() const { return qint64(m_size); }
+
+      private:
+        friend class FileAccess;
+        void* m_data = nullptr;
+        std::size_t m_size = 0;     // bytes read
+        std::size_t m_capacity = 0; // bytes mapped
+    };
+
+    struct MappedRead {
+        bool exists = false;
+        MappedBytes bytes;
+        QString error;
+    };
+
+    // readRegular into a mapping of its own: the same checks, bound and errors.
+    static MappedRead readRegularMapped(const QString& path, qint64 limit, Links links);
 
     // Reads at most `limit` bytes from the descriptor's current offset.
     static QByteArray readUpTo(int fd, qint64 limit, int& error);

@@ -36,23 +36,24 @@ constexpr qint64 kMaxSavedFileBytes = qint64(1) << 30;
 
 // Tells whether the file changed since a writer last saw it (not a security check: a fast 64-bit
 // hash and the size; an accidental collision of both is out of the question in practice).
-QByteArray digestOf(const QByteArray& bytes) {
-    const std::size_t h = std::hash<std::string_view>{}(std::string_view(bytes.constData(), bytes.size()));
-    return QByteArray::number(static_cast<qulonglong>(h), 16) + ':' + QByteArray::number(bytes.size());
+QByteArray digestOf(std::string_view bytes) {
+    const std::size_t h = std::hash<std::string_view>{}(bytes);
+    return QByteArray::number(static_cast<qulonglong>(h), 16) + ':' +
+           QByteArray::number(qulonglong(bytes.size()));
 }
 
 QString folderOf(const QString& path) {
     return QFileInfo(path).absolutePath();
 }
 
-// The saved file is read through a link (a dotfiles manager's), but only to a regular file.
-FileAccess::Read readFile(const QString& path) {
-    return FileAccess::readRegular(path, kMaxSavedFileBytes, FileAccess::Links::follow);
+// The saved file is read through a link (a dotfiles manager's), but only to a regular file; its
+// megabytes are read outside the heap (see FileAccess::MappedBytes).
+FileAccess::MappedRead readFile(const QString& path) {
+    return FileAccess::readRegularMapped(path, kMaxSavedFileBytes, FileAccess::Links::follow);
 }
 
-std::optional<std::vector<SavedPalette>> decode(const QByteArray& bytes, const QString& path,
-                                                QString& error) {
-    auto decoded = JsonCodec::decodeSavedPalettes(std::string_view(bytes.constData(), bytes.size()));
+std::optional<std::vector<SavedPalette>> decode(std::string_view bytes, const QString& path, QString& error) {
+    auto decoded = JsonCodec::decodeSavedPalettes(bytes);
     if (!decoded.value)
         error = QStringLiteral("The saved palettes in %1 cannot be read: %2")
                     .arg(path, QString::fromStdString(decoded.error));
@@ -141,7 +142,7 @@ PalettePersistence::LoadResult PalettePersistence::load() const {
 
 PalettePersistence::LoadResult PalettePersistence::loadFile() const {
     LoadResult result;
-    const FileAccess::Read file = readFile(m_path);
+    const FileAccess::MappedRead file = readFile(m_path);
     if (!file.exists) {
         result.palettes = std::vector<SavedPalette>{};
         return result;
@@ -152,8 +153,8 @@ PalettePersistence::LoadResult PalettePersistence::loadFile() const {
         result.snapshot.unreadable = true;
         return result;
     }
-    result.snapshot.digest = digestOf(file.bytes);
-    result.palettes = decode(file.bytes, m_path, result.error);
+    result.snapshot.digest = digestOf(file.bytes.view());
+    result.palettes = decode(file.bytes.view(), m_path, result.error);
     result.snapshot.unreadable = !result.palettes.has_value();
     return result;
 }
@@ -172,7 +173,7 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
 std::optional<std::vector<SavedPalette>>
 PalettePersistence::readUnderLock(const std::vector<SavedPalette>& knownList, const Snapshot& known,
                                   QString& error) const {
-    const FileAccess::Read file = readFile(m_path);
+    const FileAccess::MappedRead file = readFile(m_path);
     if (!file.error.isEmpty()) {
         error = file.error;
         return std::nullopt;
@@ -180,10 +181,10 @@ PalettePersistence::readUnderLock(const std::vector<SavedPalette>& knownList, co
     // Nothing on disk (first save, or the file was removed): the caller's list stands.
     if (!file.exists)
         return knownList;
-    const QByteArray digest = digestOf(file.bytes);
+    const QByteArray digest = digestOf(file.bytes.view());
     if (known.exists && !known.unreadable && digest == known.digest)
         return knownList;
-    if (auto onDisk = decode(file.bytes, m_path, error))
+    if (auto onDisk = decode(file.bytes.view(), m_path, error))
         return onDisk;
     if (known.unreadable && digest == known.digest) {
         // The file the caller could not read at start: keep it aside, then start afresh.
@@ -238,7 +239,7 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
         result.error = error;
         return result;
     }
-    result.snapshot = Snapshot{true, digestOf(bytes), false};
+    result.snapshot = Snapshot{true, digestOf(*encoded.value), false};
     result.palettes = std::move(list);
     return result;
 }
