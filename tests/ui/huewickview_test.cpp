@@ -41,6 +41,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -737,6 +738,57 @@ TEST(TextLabelRoll, OnlyChangedDigitsMove) {
     EXPECT_TRUE(columnsDiffer(
         unchanged, std::min(before.width(), unchanged + metrics.horizontalAdvance(QLatin1Char('F')))))
         << "the last digit is on its way";
+}
+
+// A label keeps its measured size only while its text, font and symbol stay as they were measured,
+// whichever way they change (QLabel::setText included, which tells the label nothing); a text
+// wider than the label is still drawn cut with an ellipsis, one that fits whole.
+TEST(TextLabelMeasure, TheSizeFollowsEveryChangeAndALongTextIsStillElided) {
+    ui::TextLabel label(QStringLiteral("Violet"));
+    label.setFont(ui::font(11, QFont::Medium));
+    const QSize measured = label.sizeHint();
+    struct Change {
+        const char* what;
+        std::function<void(ui::TextLabel&)> apply;
+    };
+    for (const Change& change : {
+             Change{
+                 "a longer text through QLabel::setText",
+                 [](ui::TextLabel& l) { l.QLabel::setText(QStringLiteral("Violet and a good deal more")); }},
+             Change{"a longer text with a transition",
+                    [](ui::TextLabel& l) {
+                        l.setText(QStringLiteral("Violet and a good deal more"),
+                                  ui::TextLabel::ContentTransition::none);
+                    }},
+             Change{"a larger font", [](ui::TextLabel& l) { l.setFont(ui::font(24, QFont::DemiBold)); }},
+             Change{"a symbol", [](ui::TextLabel& l) { l.setSymbol(QStringLiteral("checkmark")); }},
+         }) {
+        SCOPED_TRACE(change.what);
+        ui::TextLabel changed(QStringLiteral("Violet"));
+        changed.setFont(ui::font(11, QFont::Medium));
+        ASSERT_EQ(changed.sizeHint(), measured);
+        change.apply(changed);
+        EXPECT_GT(changed.sizeHint().width(), measured.width()) << "the size of before the change";
+    }
+
+    // Drawn in a line narrower than the text: where the narrow label shows its ellipsis, the whole
+    // text drawn wide has letters, so those pixels differ.
+    label.setText(QStringLiteral("Complementary and its neighbours"));
+    label.resize(label.sizeHint());
+    const QImage whole = label.grab().toImage();
+    const int narrow = label.sizeHint().width() / 2;
+    label.resize(narrow, label.height());
+    const QImage cut = label.grab().toImage();
+    const QFontMetrics metrics(label.font());
+    const QString shown = metrics.elidedText(label.text(), Qt::ElideRight, narrow);
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    const int dots = metrics.horizontalAdvance(shown);
+    const int from = dots - metrics.horizontalAdvance(QChar(0x2026));
+    bool differs = false;
+    for (int x = from; x < dots && !differs; ++x)
+        for (int y = 0; y < cut.height() && !differs; ++y)
+            differs = cut.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_TRUE(differs) << "the narrow label shows the text cut without its ellipsis";
 }
 
 // Decoration is not in the accessible tree (and has no role, no name and is not shown when asked
