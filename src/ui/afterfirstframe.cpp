@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace huewick::ui {
 
@@ -12,23 +14,35 @@ namespace {
 class FirstFrameWatch : public QObject {
   public:
     FirstFrameWatch(QWidget* window, std::function<void()> action, int fallbackMilliseconds)
-        : QObject(window), m_action(std::move(action)), m_fallbackMilliseconds(fallbackMilliseconds) {
+        : QObject(window), m_window(window), m_action(std::move(action)),
+          m_fallbackMilliseconds(fallbackMilliseconds) {
         window->installEventFilter(this);
-        if (window->isVisible())
+        if (window->isVisible()) {
             startFallback();
+            m_handle = window->windowHandle();
+            if (m_handle)
+                m_handle->installEventFilter(this);
+        }
     }
 
   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        // The window paints its frame (on an UpdateRequest, or when it is exposed) and flushes
-        // it to the screen before the event that painted it returns; the queued action runs once
-        // that is done.
-        if (event->type() == QEvent::Paint)
-            QTimer::singleShot(0, this, [this] { run(); });
-        // The wait for a frame counts from when the window is shown, not from when it was made:
-        // building a large window (or a slow machine) must not pass for a frame that never comes.
-        if (event->type() == QEvent::Show)
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A window paints its first frame and flushes it to the screen as it handles its
+        // exposure (Qt paints the exposed region at once), or, on some platforms, an UpdateRequest
+        // once it is exposed; the queued action runs once that is done. The exposure comes to the
+        // window's QWindow, which exists once the widget is shown.
+        if (watched == m_window && event->type() == QEvent::Show) {
             startFallback();
+            if (QWindow* handle = m_window->windowHandle(); handle && handle != m_handle) {
+                m_handle = handle;
+                handle->installEventFilter(this);
+            }
+        }
+        const bool exposed = m_handle && m_handle->isExposed();
+        if ((watched == m_handle && event->type() == QEvent::Expose && exposed) ||
+            (watched == m_window && event->type() == QEvent::UpdateRequest && exposed) ||
+            (watched == m_window && event->type() == QEvent::Paint))
+            QTimer::singleShot(0, this, [this] { run(); });
         return false;
     }
 
@@ -48,6 +62,8 @@ class FirstFrameWatch : public QObject {
         action();
     }
 
+    QWidget* m_window;
+    QPointer<QWindow> m_handle;
     std::function<void()> m_action;
     int m_fallbackMilliseconds;
     bool m_fallbackStarted = false;

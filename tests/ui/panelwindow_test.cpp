@@ -3,6 +3,7 @@
 #include "../platform/services_testsupport.h"
 #include "testnames.h"
 
+#include "ui/afterfirstframe.h"
 #include "ui/captureheader.h"
 #include "ui/huewickapp.h"
 #include "ui/huewickview.h"
@@ -20,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace huewick;
 using namespace huewick::testing;
@@ -195,19 +197,22 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
     }
 }
 
-// Watches a window's frames: whether one was asked for or painted (UpdateRequest, where a
-// top-level widget paints and flushes, or its Paint), and, when told, swallows them all, as a
-// desktop that maps a window but never exposes it would.
+// Watches a window's frames: whether one came (its exposure, an UpdateRequest where a top-level
+// widget paints and flushes, or its Paint), and, when told, swallows them all, as a desktop that
+// maps a window but never exposes it would.
 class FrameWatch : public QObject {
   public:
     explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) {
         window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
     }
     bool framed = false;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Paint)
+        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Paint &&
+            event->type() != QEvent::Expose)
             return false;
         framed = !m_swallow;
         return m_swallow;
@@ -216,6 +221,29 @@ class FrameWatch : public QObject {
   private:
     bool m_swallow;
 };
+
+// What waits for a window's first frame runs right after it, also where the window's own widget
+// never paints (its child covers it wholly, as the panel's view covers the preview window) and no
+// UpdateRequest follows; not only once the fallback, set here beyond the test's patience, ran out.
+TEST_F(Windows, WhatWaitsForTheFirstFrameRunsAfterItWhereAChildCoversTheWindow) {
+    for (const bool covered : {true, false}) {
+        SCOPED_TRACE(covered ? "a child covers the window" : "the window paints itself");
+        QWidget window;
+        window.resize(200, 120);
+        if (covered) {
+            auto* child = new QWidget(&window);
+            child->setAutoFillBackground(true);
+            child->setGeometry(window.rect());
+        } else {
+            window.setAutoFillBackground(true);
+        }
+        bool ran = false;
+        ui::afterFirstFrame(
+            &window, [&] { ran = true; }, /*fallbackMilliseconds=*/600000);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 20000)) << "it waited for the fallback";
+    }
+}
 
 // The app reads the saved palettes only once its window has shown a first frame, so a large file
 // never holds the window back; where no frame ever comes, it reads them after a short delay anyway.
