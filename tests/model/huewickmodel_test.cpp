@@ -1,4 +1,5 @@
 #include "model/huewickmodel.h"
+#include "model/servicefakes.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/savelock.h"
 
@@ -12,34 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace huewick;
+using namespace huewick::testing;
 
 namespace {
-
-struct FakePasteboard : PasteboardWriting {
-    std::vector<NamedColor> written;
-    std::vector<std::string> texts;
-    void write(const NamedColor& c, const std::string& text) override {
-        written.push_back(c);
-        texts.push_back(text);
-    }
-};
-
-struct FakeInstaller : ColorListInstalling {
-    QString failWith; // empty: succeed
-    std::vector<std::vector<NamedColor>> installs;
-    InstallOutcome install(const QString& name, const std::vector<NamedColor>& colors) override {
-        EXPECT_EQ(name, "Huewick");
-        installs.push_back(colors);
-        if (!failWith.isEmpty())
-            return {std::nullopt, failWith};
-        return {QStringLiteral("/somewhere/Huewick/palettes/Huewick.gpl"), {}};
-    }
-};
-
-struct FakeSampler : ScreenColorSampling {
-    std::vector<std::function<void(SampleResult)>> pending;
-    void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
-};
 
 // Runs each delayed task when the test says: the copy mark's time passes by hand.
 struct ManualLater {
@@ -539,16 +515,12 @@ TEST_F(Model, SignalsFireOncePerActualChange) {
 // "Open System Colors" hands the installed list's name to the desktop's colour panel and says so;
 // without a panel (the CLI) it only says so.
 TEST_F(Model, OpenSystemColorsOpensTheDesktopsPanelWithOurList) {
-    struct FakeSystemColors : SystemColorsOpening {
-        std::vector<QString> opened;
-        void open(const QString& listName) override { opened.push_back(listName); }
-    };
     auto panel = std::make_shared<FakeSystemColors>();
     HuewickModel::Services services{PalettePersistence(path()), installer, pasteboard, sampler};
     services.systemColors = panel;
     HuewickModel withPanel(*RGBAColor::fromHex("#6E56CF"), std::move(services));
     withPanel.openSystemColors();
-    EXPECT_EQ(panel->opened, std::vector<QString>{QStringLiteral("Huewick")});
+    EXPECT_EQ(panel->opened, QStringList{QStringLiteral("Huewick")});
     EXPECT_EQ(withPanel.status(), QStringLiteral("Opened System Colors"));
 
     auto without = make();
@@ -695,15 +667,6 @@ TEST_F(Model, ExportWritesTheChosenFileInTheChosenFormat) {
                   QByteArray::fromStdString(*PaletteFormats::file(m->generated(), f.format, error)));
     }
 }
-
-struct FakeExportChooser : ExportFileChoosing {
-    std::optional<Choice> answer;
-    QStringList proposed;
-    std::optional<Choice> choose(const QString& baseName) override {
-        proposed << baseName;
-        return answer;
-    }
-};
 
 // "Export Palette…": the chooser is asked with the source name; its answer is exported, a cancel
 // changes nothing.

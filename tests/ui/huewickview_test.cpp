@@ -104,7 +104,7 @@ TEST_F(Panel, Is448By680OnEveryTabWhateverItHolds) {
         pick(tab);
         EXPECT_EQ(view()->size(), QSize(448, 680)) << tab;
     }
-    m_installer->failure = QString(400, QLatin1Char('x'));
+    m_installer->failWith = QString(400, QLatin1Char('x'));
     m_model->saveAndInstallCurrent();
     spin(10);
     EXPECT_EQ(view()->size(), QSize(448, 680));
@@ -855,7 +855,7 @@ TEST_F(Panel, ButtonTitlesAreNeverCut) {
         QFont desktop = original;
         desktop.setPointSizeF(points);
         QApplication::setFont(desktop);
-        m_installer->failure =
+        m_installer->failWith =
             QStringLiteral("Could not create folder "
                            "/home/someone/.local/share/Huewick/palettes: Permission denied");
         m_model->saveAndInstallCurrent();
@@ -1167,11 +1167,11 @@ TEST_F(Panel, WorkspacesStartAtTheTopAfterASwitchOrANewPalette) {
 // line, shows the whole text wrapped and selectable, with a Copy action; screen readers get
 // "Status" with the plain text as its description.
 TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
-    m_installer->failure =
+    m_installer->failWith =
         QStringLiteral("Could not create folder "
                        "/home/someone/.local/share/Huewick/palettes: Permission denied <b>x</b>");
     m_model->saveAndInstallCurrent();
-    const QString error = QStringLiteral("Saved, but install failed: ") + m_installer->failure;
+    const QString error = QStringLiteral("Saved, but install failed: ") + m_installer->failWith;
     auto* line = view()->footer()->statusLine();
     EXPECT_LT(line->width(), QFontMetrics(line->font()).horizontalAdvance(error)) << "the line is cut";
     EXPECT_EQ(line->accessibleName(), QStringLiteral("Status"));
@@ -1325,7 +1325,7 @@ TEST_F(Panel, ReturnAndEnterPressTheFocusedControl) {
         {"Studio", [this] { return static_cast<QWidget*>(view()->footer()->statusLine()); },
          [this] { return view()->footer()->statusLine()->popup() != nullptr; }},
         {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Install Palette 0")); },
-         [this] { return m_installer->installs == 1; }},
+         [this] { return m_installer->installs.size() == 1; }},
         {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Delete Palette 1")); },
          [this] { return m_model->savedPalettes().size() == 1; }},
         {"Saved", [&] { return findByAccessibleName(saved(), QStringLiteral("Use Palette 0")); },
@@ -1338,7 +1338,7 @@ TEST_F(Panel, ReturnAndEnterPressTheFocusedControl) {
             m_model = makeModel();
             m_pasteboard->written.clear();
             m_sampler->pending.clear();
-            m_installer->installs = 0;
+            m_installer->installs.clear();
             pick(c.tab);
             QWidget* control = c.control();
             ASSERT_NE(control, nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/huewickmodel.h"
+#include "model/servicefakes.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,46 +14,6 @@
 #include <vector>
 
 namespace huewick::testing {
-
-struct FakePasteboard : PasteboardWriting {
-    std::vector<NamedColor> written;
-    void write(const NamedColor& color, const std::string& text) override {
-        written.push_back(color);
-        texts.push_back(text);
-    }
-    std::vector<std::string> texts;
-};
-
-struct FakeInstaller : ColorListInstalling {
-    int installs = 0;
-    QString failure; // when set, every install fails with this message
-    InstallOutcome install(const QString&, const std::vector<NamedColor>&) override {
-        ++installs;
-        if (!failure.isEmpty())
-            return {std::nullopt, failure};
-        return {QStringLiteral("/tmp/Huewick/palettes/Huewick.gpl"), {}};
-    }
-};
-
-struct FakeSampler : ScreenColorSampling {
-    std::vector<std::function<void(SampleResult)>> pending;
-    void sample(std::function<void(SampleResult)> done) override { pending.push_back(std::move(done)); }
-};
-
-struct FakeSystemColors : SystemColorsOpening {
-    QStringList opened;
-    void open(const QString& listName) override { opened << listName; }
-};
-
-// Answers "Export Palette…" with `answer`, and keeps the proposed names.
-struct FakeExportChooser : ExportFileChoosing {
-    std::optional<Choice> answer;
-    QStringList proposed;
-    std::optional<Choice> choose(const QString& baseName) override {
-        proposed << baseName;
-        return answer;
-    }
-};
 
 // A model on a saved-palette file in a temporary home, with fake services.
 class PanelTest : public ::testing::Test {
