@@ -8,7 +8,7 @@
 // passes or fails.
 // Usage: huewick-saved-memory [saved-palettes.json]   (a file given is measured alone; it is
 // written to, one palette more)
-#include "palette/palettegenerator.h"
+#include "benchpalettes.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/palettepersistence.h"
 
@@ -43,21 +43,6 @@ std::vector<SavedPalette> madeUpPalettes() {
         id.bytes[15] = static_cast<std::uint8_t>(i + 1);
         list.push_back({id, "Palette " + std::to_string(i), *JsonCodec::parseDate("2025-03-04T09:41:00Z"),
                         RGBAColor::fromStoredChannels((i % 256) / 255.0, 0.4, 0.6, 1), colors});
-    }
-    return list;
-}
-
-// What Save + Install keeps: each source's generated colours.
-std::vector<SavedPalette> generatedPalettes() {
-    std::vector<SavedPalette> list;
-    for (int i = 0; i < 1000; ++i) {
-        const RGBAColor source((i * 37 % 256) / 255.0, (i * 91 % 256) / 255.0, (i * 53 % 256) / 255.0);
-        const GeneratedPalette p = PaletteGenerator::generate(source);
-        Uuid id;
-        id.bytes[14] = static_cast<std::uint8_t>(i >> 8);
-        id.bytes[15] = static_cast<std::uint8_t>(i);
-        list.push_back(
-            {id, p.sourceName, *JsonCodec::parseDate("2025-01-15T09:30:00Z"), source, p.exportColors()});
     }
     return list;
 }
@@ -141,7 +126,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString madeUp = dir.filePath(QStringLiteral("made-up.json"));
     const QString generated = dir.filePath(QStringLiteral("generated.json"));
-    if (!writeFile(madeUp, madeUpPalettes()) || !writeFile(generated, generatedPalettes())) {
+    if (!writeFile(madeUp, madeUpPalettes()) || !writeFile(generated, bench::generatedPalettes())) {
         std::fprintf(stderr, "huewick-saved-memory: could not write the files in %s\n",
                      qPrintable(dir.path()));
         return 1;
