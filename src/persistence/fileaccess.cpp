@@ -60,9 +60,7 @@ QByteArray FileAccess::readUpTo(int fd, qint64 limit, int& error) {
     char buffer[65536];
     while (bytes.size() < limit) {
         const auto want = static_cast<std::size_t>(std::min<qint64>(sizeof buffer, limit - bytes.size()));
-        const ssize_t n = ::read(fd, buffer, want);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = readSome(fd, buffer, want);
         if (n < 0) {
             error = errno;
             break;
@@ -168,10 +166,8 @@ FileAccess::MappedRead FileAccess::readRegularMapped(const QString& path, qint64
         while (qint64(bytes.m_size) < most) {
             if (bytes.m_size == bytes.m_capacity && !grow(qint64(bytes.m_capacity) * 2))
                 break;
-            const ssize_t n =
-                ::read(fd, static_cast<char*>(bytes.m_data) + bytes.m_size, bytes.m_capacity - bytes.m_size);
-            if (n < 0 && errno == EINTR)
-                continue;
+            const ssize_t n = FileAccess::readSome(fd, static_cast<char*>(bytes.m_data) + bytes.m_size,
+                                                   bytes.m_capacity - bytes.m_size);
             if (n < 0) {
                 error = errno;
                 break;
@@ -182,6 +178,26 @@ FileAccess::MappedRead FileAccess::readRegularMapped(const QString& path, qint64
         }
         return bytes;
     });
+}
+
+ssize_t FileAccess::readSome(int fd, void* into, std::size_t most) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, most);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
+int FileAccess::writeAll(int fd, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
 }
 
 QString FileAccess::notRegularMessage(const QString& path) {
@@ -256,15 +272,8 @@ QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes
         ::unlink(temporary.constData());
         return writeError(path, error);
     };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return fail(n < 0 ? errno : ENOSPC);
-        done += n;
-    }
+    if (const int error = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())); error != 0)
+        return fail(error);
     if (::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {

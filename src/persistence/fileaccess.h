@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <sys/types.h>
 
 namespace huewick {
 
@@ -73,6 +74,11 @@ class FileAccess {
 
     // Reads at most `limit` bytes from the descriptor's current offset.
     static QByteArray readUpTo(int fd, qint64 limit, int& error);
+    // read(2) that goes on after a signal: the bytes read, 0 at the end, -1 with errno set.
+    static ssize_t readSome(int fd, void* into, std::size_t most);
+    // Writes all `size` bytes (going on after a signal and after short writes): 0, or the error
+    // (ENOSPC where the system takes nothing).
+    static int writeAll(int fd, const char* data, std::size_t size);
 
     // "<path> is not a regular file".
     static QString notRegularMessage(const QString& path);

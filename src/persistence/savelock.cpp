@@ -150,17 +150,11 @@ SaveLock::Attempt SaveLock::tryTake() {
             // Taken. The system lock keeps a writer that finds this file stale from removing it.
             ::flock(fd, LOCK_EX | LOCK_NB);
             const QByteArray bytes = contents();
-            for (qsizetype done = 0; done < bytes.size();) {
-                const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    const int error = n < 0 ? errno : ENOSPC;
-                    ::unlink(name.constData());
-                    ::close(fd);
-                    return cannotWrite(error);
-                }
-                done += n;
+            if (const int error = FileAccess::writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
+                error != 0) {
+                ::unlink(name.constData());
+                ::close(fd);
+                return cannotWrite(error);
             }
             ::fdatasync(fd);
             m_fd = fd;
