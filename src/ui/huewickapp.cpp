@@ -64,10 +64,6 @@ HuewickApp::~HuewickApp() {
     delete m_trayMenu;
 }
 
-HuewickModel* HuewickApp::makeModel(QObject* parent) {
-    return makeModel(parent, nullptr);
-}
-
 HuewickModel* HuewickApp::makeModel(QObject* parent, ColorSamplerService** samplerOut) {
     auto sampler = std::make_shared<ColorSamplerService>();
     if (samplerOut)

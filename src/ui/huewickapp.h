@@ -56,10 +56,9 @@ class HuewickApp : public QObject {
     void activate(const QStringList& arguments, const QString& activationToken = {});
 
     // A model on the default saved-palette file with the desktop's services; it reads the saved
-    // palettes once its window has shown its first frame.
-    static HuewickModel* makeModel(QObject* parent);
-    // The same, also handing out its sampler.
-    static HuewickModel* makeModel(QObject* parent, ColorSamplerService** sampler);
+    // palettes when told to (once its window has shown its first frame). With `sampler`, its
+    // sampler is handed out there.
+    static HuewickModel* makeModel(QObject* parent, ColorSamplerService** sampler = nullptr);
 
     // The panel's model and the panel, once made (null before).
     HuewickModel* panelModel() const { return m_panelModel; }
