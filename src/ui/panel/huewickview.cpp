@@ -1,0 +1,284 @@
+#include "ui/panel/huewickview.h"
+
+#include "model/huewickmodel.h"
+#include "platform/colorpasteboard.h"
+#include "platform/draggablecolorview.h"
+#include "platform/qcolorconversion.h"
+#include "ui/panel/captureheader.h"
+#include "ui/panel/statusline.h"
+#include "ui/panel/transitionoverlay.h"
+#include "ui/panel/utilityfooter.h"
+#include "ui/panel/workspacepicker.h"
+#include "ui/saved/savedworkspace.h"
+#include "ui/studio/studioworkspace.h"
+#include "ui/themes/themeworkspace.h"
+#include "ui/widgets/divider.h"
+#include "ui/widgets/panelbutton.h"
+#include "ui/widgets/uistyle.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace huewick {
+
+namespace {
+constexpr int kSlideDistance = 60;
+}
+
+HuewickView* HuewickView::hostIn(QWidget* window, HuewickModel* model) {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new HuewickView(model, window);
+    layout->addWidget(view);
+    window->setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    // Bring the window back to the keyboard after the screen loupe closes.
+    QObject::connect(model, &HuewickModel::isSamplingChanged, window, [window, model] {
+        if (!model->isSampling() && window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    return view;
+}
+
+HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("HuewickView"));
+    // Lower only on a screen too small for it (fitWindowHeight).
+    setFixedSize(ui::kPanelWidth, ui::kPanelHeight);
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_header = new CaptureHeader(model, this);
+    layout->addWidget(m_header);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    auto* pickerRow = new QWidget(this);
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(ui::kPanelInset, 10, ui::kPanelInset, 10);
+    m_picker = new WorkspacePicker(pickerRow);
+    pickerLayout->addWidget(m_picker);
+    layout->addWidget(pickerRow);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    m_area = new QWidget(this);
+    m_area->setObjectName(QStringLiteral("workspaceArea"));
+    m_stack = new QStackedLayout(m_area);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_area, 1);
+    layout->addWidget(new ui::Divider(0, 0, this));
+
+    m_footer = new UtilityFooter(model, this);
+    layout->addWidget(m_footer);
+
+    m_shown = model->selectedTab();
+    m_picker->setCurrent(m_shown);
+    m_stack->setCurrentWidget(workspace(m_shown));
+
+    connect(m_picker, &WorkspacePicker::picked, model, &HuewickModel::setSelectedTab);
+    connect(model, &HuewickModel::selectedTabChanged, this, [this] {
+        m_picker->setCurrent(m_model->selectedTab());
+        // Only changes inside an animated update (a new palette) play the transition.
+        showTab(m_model->selectedTab(), m_model->isAnimatingChange());
+    });
+    connect(model, &HuewickModel::generatedChanged, this, &HuewickView::refreshTint);
+    // A new palette is a new workspace: each starts at its top again.
+    connect(model, &HuewickModel::generatedChanged, this, [this] {
+        for (QWidget* shown : {static_cast<QWidget*>(m_studio), static_cast<QWidget*>(m_themes)})
+            scrollToTop(shown);
+    });
+
+    auto* sample = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
+    sample->setContext(Qt::WindowShortcut);
+    connect(sample, &QShortcut::activated, this, [this] {
+        if (!m_model->isSampling()) // the button is disabled while a sampling waits
+            m_model->beginSampling();
+    });
+
+    // Typing a colour: the header's hex text opens as a field.
+    for (const char* keys : {"Ctrl+L", "F2"}) {
+        auto* edit = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        edit->setContext(Qt::WindowShortcut);
+        connect(edit, &QShortcut::activated, m_header, &CaptureHeader::beginEditing);
+    }
+    // Ctrl+V anywhere but in a text field (which takes its own paste first).
+    auto* paste = new QShortcut(QKeySequence::Paste, this);
+    paste->setContext(Qt::WindowShortcut);
+    connect(paste, &QShortcut::activated, this,
+            [this] { m_model->paste(ColorPasteboard::clipboardOffer()); });
+    setAcceptDrops(true);
+    connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
+
+    refreshTint();
+    fixTabOrder();
+}
+
+int HuewickView::fixedPartsHeight() const {
+    return m_header->sizeHint().height() + m_picker->parentWidget()->sizeHint().height() +
+           m_footer->sizeHint().height() + 3; // and the three dividers
+}
+
+void HuewickView::fitWindowHeight(int availableHeight) {
+    // What is left of the workspace area at the least is one row of swatches.
+    constexpr int kLeastWorkspaceHeight = 96;
+    const int fixedParts = fixedPartsHeight();
+    const int height = std::clamp(availableHeight, fixedParts + kLeastWorkspaceHeight, ui::kPanelHeight);
+    setFixedHeight(height);
+    window()->setFixedSize(ui::kPanelWidth, height);
+}
+
+ColorOffer HuewickView::dragOffer(const QDropEvent* event) const {
+    ColorOffer offer = ColorPasteboard::offer(event->mimeData());
+    // A drag from one of this panel's own swatches (Qt names the source only within the process).
+    if (auto* source = qobject_cast<QWidget*>(event->source()))
+        offer.fromThisPanel = source == this || isAncestorOf(source);
+    return offer;
+}
+
+void HuewickView::dragEnterEvent(QDragEnterEvent* event) {
+    const bool takes = m_model->acceptsDrop(dragOffer(event));
+    m_header->setDropOutline(takes);
+    if (takes)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HuewickView::dragMoveEvent(QDragMoveEvent* event) {
+    if (m_header->hasDropOutline())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void HuewickView::dragLeaveEvent(QDragLeaveEvent*) {
+    m_header->setDropOutline(false);
+}
+
+void HuewickView::dropEvent(QDropEvent* event) {
+    m_header->setDropOutline(false);
+    const ColorOffer offer = dragOffer(event);
+    if (!m_model->acceptsDrop(offer)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_model->drop(offer);
+}
+
+QWidget* HuewickView::currentWorkspace() const {
+    return m_stack->currentWidget();
+}
+
+QWidget* HuewickView::workspace(WorkspaceTab tab) {
+    QWidget* created = nullptr;
+    switch (tab) {
+    case WorkspaceTab::studio:
+        if (!m_studio) {
+            created = m_studio = new StudioWorkspace(m_model, ui::kPanelHeight - fixedPartsHeight(), m_area);
+            connect(m_studio, &StudioWorkspace::completed, this, &HuewickView::fixTabOrder);
+        }
+        break;
+    case WorkspaceTab::themes:
+        if (!m_themes)
+            created = m_themes = new ThemeWorkspace(m_model, m_area);
+        break;
+    case WorkspaceTab::saved:
+        if (!m_saved) {
+            created = m_saved = new SavedWorkspace(m_model, m_area);
+            connect(m_saved, &SavedWorkspace::rowsChanged, this, &HuewickView::fixTabOrder);
+        }
+        break;
+    }
+    if (created) {
+        m_stack->addWidget(created);
+        fixTabOrder();
+    }
+    switch (tab) {
+    case WorkspaceTab::studio:
+        return m_studio;
+    case WorkspaceTab::themes:
+        return m_themes;
+    case WorkspaceTab::saved:
+        return m_saved;
+    }
+    return m_studio;
+}
+
+void HuewickView::showTab(WorkspaceTab tab, bool animated) {
+    QWidget* from = m_stack->currentWidget();
+    QWidget* to = workspace(tab);
+    const WorkspaceTab previous = m_shown;
+    m_shown = tab;
+    if (from == to)
+        return;
+    // A workspace shown again starts at its top; only the panel hidden and shown again keeps
+    // where it was.
+    scrollToTop(to);
+    if (!animated || !isVisible()) {
+        m_stack->setCurrentWidget(to);
+        fixTabOrder();
+        return;
+    }
+    const QPixmap before = from->grab();
+    m_stack->setCurrentWidget(to);
+    to->setGeometry(m_area->rect());
+    const QPixmap after = to->grab();
+    // Studio comes from and goes to the left, Saved the right, Themes only fades.
+    auto edge = [](WorkspaceTab t) {
+        switch (t) {
+        case WorkspaceTab::studio:
+            return -kSlideDistance;
+        case WorkspaceTab::saved:
+            return kSlideDistance;
+        case WorkspaceTab::themes:
+            return 0;
+        }
+        return 0;
+    };
+    new ui::TransitionOverlay(before, after, {edge(tab), edge(previous)}, m_area);
+    fixTabOrder();
+}
+
+void HuewickView::scrollToTop(QWidget* workspace) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(workspace))
+        area->verticalScrollBar()->setValue(0);
+}
+
+void HuewickView::refreshTint() {
+    const RGBAColor& source = m_model->generated().source;
+    const QColor fill = toQColor(source);
+    const QColor text = ui::readableOn(source);
+    m_footer->setTint(fill, text);
+}
+
+void HuewickView::fixTabOrder() {
+    // Header, picker, the shown workspace's swatches and buttons, then the footer.
+    // The recent colours beside the buttons, then the colour-vision chip while shown.
+    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton()};
+    for (auto* recent : m_header->recentSwatches())
+        chain << recent;
+    chain << m_header->colorVisionChip();
+    for (auto* button : m_picker->buttons())
+        chain << button;
+    QWidget* current = m_stack->currentWidget();
+    if (current == m_saved && m_saved)
+        chain += m_saved->focusChain();
+    else if (current)
+        for (auto* swatch : current->findChildren<DraggableColorView*>())
+            chain << swatch;
+    chain << m_footer->statusLine() << m_footer->saveButton() << m_footer->menuButton();
+    for (int i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+} // namespace huewick

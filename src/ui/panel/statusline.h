@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/widgets/textlabel.h"
+
+namespace huewick::ui {
+
+class StatusPopup;
+
+// The footer's one-line status. A longer text is cut with "…"; a click on the line, or Enter,
+// Return or Space while it has the keyboard, shows the whole text in a popup that wraps, can be
+// selected and copied. To screen readers it is "Status", its description the plain text.
+class StatusLine : public TextLabel {
+    Q_OBJECT
+
+  public:
+    explicit StatusLine(QWidget* parent = nullptr);
+
+    // The line shows `status`; the popup and screen readers get `full` (the status, and a reason
+    // behind it when there is one).
+    void setStatus(const QString& status, const QString& full);
+    const QString& fullText() const { return m_full; }
+    // Shows the whole text above the line (nothing for an empty status).
+    void showFullText();
+    // The popup while it shows, else null.
+    StatusPopup* popup() const;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QString m_full;
+    StatusPopup* m_popup = nullptr;
+    bool m_keyboardFocus = false;
+};
+
+} // namespace huewick::ui

@@ -1,0 +1,109 @@
+#include "ui/panel/utilityfooter.h"
+
+#include "model/huewickmodel.h"
+#include "platform/colorpasteboard.h"
+#include "ui/panel/statusline.h"
+#include "ui/widgets/panelbutton.h"
+#include "ui/widgets/symbolicon.h"
+#include "ui/widgets/uistyle.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QTextDocument>
+
+namespace huewick {
+
+UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("UtilityFooter"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(ui::kPanelInset, 11, ui::kPanelInset, 11);
+    layout->setSpacing(10);
+
+    m_status = new ui::StatusLine(this);
+    m_status->setFont(ui::font(10));
+    m_status->setLevel(ui::Level::secondary);
+    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(m_status, 1);
+
+    m_save = new ui::PanelButton(ui::PanelButton::Kind::prominent, QStringLiteral("Save + Install"), this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save->setSymbol(QStringLiteral("square.and.arrow.down"));
+    m_save->setToolTip(QStringLiteral("Save this palette and install it as the Huewick color list"));
+    layout->addWidget(m_save);
+
+    m_menuButton = new ui::PanelButton(ui::PanelButton::Kind::borderless, QString(), this);
+    m_menuButton->setObjectName(QStringLiteral("menuButton"));
+    m_menuButton->setSymbol(QStringLiteral("ellipsis"));
+    m_menuButton->setAccessibleName(QStringLiteral("More"));
+    m_menuButton->setToolTip(QStringLiteral("More"));
+    m_menu = new QMenu(m_menuButton);
+    m_menu->setObjectName(QStringLiteral("footerMenu"));
+    // The panel's Ctrl+V does the same; the menu only shows the key.
+    QAction* paste = m_menu->addAction(QStringLiteral("Paste Color\tCtrl+V"));
+    paste->setObjectName(QStringLiteral("pasteColor"));
+    connect(paste, &QAction::triggered, model, [model] { model->paste(ColorPasteboard::clipboardOffer()); });
+    QAction* open =
+        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
+                          QStringLiteral("Open System Colors"));
+    open->setObjectName(QStringLiteral("openSystemColors"));
+    // "View as": the colour visions, the current one checked; the model holds the choice. Not an
+    // exclusive group: Qt's styles draw an exclusive group's choice as a radio dot, not a check.
+    QMenu* viewAs = m_menu->addMenu(QStringLiteral("View as"));
+    viewAs->setObjectName(QStringLiteral("viewAsMenu"));
+    auto syncChecks = [model, viewAs] {
+        const auto actions = viewAs->actions();
+        for (std::size_t i = 0; i < allColorVisions().size() && i < std::size_t(actions.size()); ++i)
+            actions[qsizetype(i)]->setChecked(allColorVisions()[i] == model->colorVision());
+    };
+    for (ColorVision vision : allColorVisions()) {
+        const std::string_view name = displayName(vision);
+        QAction* action = viewAs->addAction(QString::fromUtf8(name.data(), qsizetype(name.size())));
+        const std::string_view raw = rawValue(vision);
+        action->setObjectName(QStringLiteral("viewAs:") +
+                              QString::fromUtf8(raw.data(), qsizetype(raw.size())));
+        action->setCheckable(true);
+        // Choosing the current one again keeps it checked.
+        connect(action, &QAction::triggered, model, [model, vision, syncChecks] {
+            model->setColorVision(vision);
+            syncChecks();
+        });
+    }
+    syncChecks();
+    connect(model, &HuewickModel::colorVisionChanged, viewAs, syncChecks);
+    QAction* exportPalette = m_menu->addAction(
+        ui::SymbolIcon::icon(QStringLiteral("square.and.arrow.up"), m_menu, QPalette::WindowText),
+        QStringLiteral("Export Palette\u2026"));
+    exportPalette->setObjectName(QStringLiteral("exportPalette"));
+    m_menu->addSeparator();
+    QAction* quit =
+        m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),
+                          QStringLiteral("Quit Huewick"));
+    quit->setObjectName(QStringLiteral("quitHuewick"));
+    m_menuButton->setMenu(m_menu);
+    layout->addWidget(m_menuButton);
+
+    connect(m_save, &QPushButton::clicked, model, &HuewickModel::saveAndInstallCurrent);
+    connect(open, &QAction::triggered, model, &HuewickModel::openSystemColors);
+    connect(exportPalette, &QAction::triggered, model, &HuewickModel::exportCurrentPalette);
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(model, &HuewickModel::statusChanged, this, &UtilityFooter::refreshStatus);
+    refreshStatus();
+}
+
+void UtilityFooter::refreshStatus() {
+    const QString& status = m_model->status();
+    const QString& detail = m_model->statusDetail();
+    // The whole text, and why when the model says, for the popup, screen readers and the tooltip.
+    const QString full = detail.isEmpty() ? status : status + u'\n' + detail;
+    m_status->setStatus(status, full);
+    // Statuses carry palette names and system messages, so the tooltip is escaped: Qt would
+    // render anything that looks like markup as rich text.
+    m_status->setToolTip(Qt::convertFromPlainText(full, Qt::WhiteSpaceNormal));
+}
+
+void UtilityFooter::setTint(const QColor& fill, const QColor& text) {
+    m_save->setTint(fill, text);
+}
+
+} // namespace huewick

@@ -1,0 +1,148 @@
+#include "ui/shell/panelwindow.h"
+
+#include "model/huewickmodel.h"
+#include "platform/desktopwindow.h"
+#include "ui/panel/huewickview.h"
+#include "ui/widgets/symbolicon.h"
+#include "ui/widgets/uistyle.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace huewick {
+
+namespace {
+constexpr int kGap = 6;
+// A tray click that arrives this soon after the panel hid itself on focus loss is the same click.
+constexpr int kRetoggleMilliseconds = 350;
+} // namespace
+
+PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
+    : QWidget(parent, kind == Kind::trayPanel ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window),
+      m_model(model), m_kind(kind) {
+    setObjectName(QStringLiteral("PanelWindow"));
+    setWindowTitle(QStringLiteral("Huewick"));
+    ui::SymbolIcon::setAppIconAfterFirstFrame(this);
+    m_view = HuewickView::hostIn(this, model);
+}
+
+QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer,
+                             const QRect& available) {
+    QPoint topLeft;
+    if (anchor.isValid() && !anchor.isEmpty()) {
+        // Under the icon when the tray is at the top, above it when the tray is at the bottom.
+        const bool trayAtTop = anchor.center().y() < available.center().y();
+        topLeft = QPoint(anchor.center().x() - size.width() / 2,
+                         trayAtTop ? anchor.bottom() + 1 + kGap : anchor.top() - kGap - size.height());
+    } else if (pointer) {
+        const bool pointerAtTop = pointer->y() < available.center().y();
+        topLeft = QPoint(pointer->x() - size.width() / 2,
+                         pointerAtTop ? pointer->y() + kGap : pointer->y() - kGap - size.height());
+    } else {
+        topLeft = QPoint(available.right() + 1 - kGap - size.width(), available.top() + kGap);
+    }
+    QRect rect(topLeft, size);
+    // Always inside the available area (the screen minus panels and docks).
+    rect.moveLeft(std::clamp(rect.left(), available.left(),
+                             std::max(available.left(), available.right() + 1 - size.width())));
+    rect.moveTop(std::clamp(rect.top(), available.top(),
+                            std::max(available.top(), available.bottom() + 1 - size.height())));
+    return rect;
+}
+
+void PanelWindow::showPanel(const Anchor& anchor, const QString& activationToken) {
+    if (m_kind == Kind::trayPanel) {
+        const std::optional<QPoint>& pointer = anchor.pointer;
+        QScreen* screen = nullptr;
+        if (anchor.icon.isValid() && !anchor.icon.isEmpty())
+            screen = QGuiApplication::screenAt(anchor.icon.center());
+        if (!screen && pointer)
+            screen = QGuiApplication::screenAt(*pointer);
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            fitToScreen(screen);
+            // Wayland does not let a window choose its place; the compositor decides there.
+            const QRect place = placement(size(), anchor.icon, pointer, screen->availableGeometry());
+            setScreen(screen);
+            move(place.topLeft());
+        }
+    }
+    if (m_kind == Kind::plainWindow)
+        fitToScreen(screen() ? screen() : QGuiApplication::primaryScreen());
+    if (m_kind == Kind::trayPanel)
+        DesktopWindow::keepOutOfTaskbar(this);
+    DesktopWindow::bringToFront(this, activationToken);
+    keepFrameOnScreen();
+    if (windowHandle() && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen)
+                fitToScreen(screen);
+        });
+    }
+}
+
+void PanelWindow::fitToScreen(QScreen* screen) {
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // A plain window's title bar takes its share too, once the window manager has told us its size.
+    const int frame = m_kind == Kind::plainWindow && isVisible() ? frameGeometry().height() - height() : 0;
+    m_view->fitWindowHeight(available.height() - frame);
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // The window manager has placed the plain window and framed it: keep the frame on the screen.
+    keepFrameOnScreen();
+}
+
+void PanelWindow::keepFrameOnScreen() {
+    if (m_kind != Kind::plainWindow || !isVisible() || !screen())
+        return;
+    fitToScreen(screen());
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.bottom() > available.bottom() || frame.top() < available.top())
+        move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));
+}
+
+void PanelWindow::toggle(const Anchor& anchor) {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    if (m_sinceAutoHide.isValid() && m_sinceAutoHide.elapsed() < kRetoggleMilliseconds)
+        return;
+    showPanel(anchor);
+}
+
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    if (m_kind == Kind::trayPanel && event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PanelWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (m_kind == Kind::trayPanel && event->type() == QEvent::ActivationChange && !isActiveWindow())
+        // Decide after the event settles: a menu of the panel opening also moves activation.
+        QTimer::singleShot(0, this, &PanelWindow::hideIfInactive);
+}
+
+void PanelWindow::hideIfInactive() {
+    if (!isVisible() || isActiveWindow() || QApplication::activePopupWidget() || m_model->isSampling())
+        return;
+    hide();
+    m_sinceAutoHide.start();
+}
+
+} // namespace huewick

@@ -1,0 +1,23 @@
+#include "ui/widgets/copymenu.h"
+
+#include "model/huewickmodel.h"
+#include "platform/draggablecolorview.h"
+
+#include <QPointer>
+
+namespace huewick::ui {
+
+void setCopyMenu(DraggableColorView* swatch, HuewickModel* model, std::function<NamedColor()> current) {
+    using Format = HuewickModel::CopyFormat;
+    const QPointer<HuewickModel> target(model);
+    auto entry = [target, current](const char* title, Format format) {
+        return DraggableColorView::MenuAction{QString::fromLatin1(title), [target, current, format] {
+                                                  if (target)
+                                                      target->copyAs(current(), format);
+                                              }};
+    };
+    swatch->setMenuActions({entry("Copy Hex", Format::hex), entry("Copy RGB", Format::rgb),
+                            entry("Copy HSL", Format::hsl), entry("Copy OKLCH", Format::oklch)});
+}
+
+} // namespace huewick::ui

@@ -1,0 +1,359 @@
+#include "../uitestsupport.h"
+
+#include "../../platform/services_testsupport.h"
+#include "testnames.h"
+
+#include "ui/panel/captureheader.h"
+#include "ui/panel/huewickview.h"
+#include "ui/panel/utilityfooter.h"
+#include "ui/panel/workspacepicker.h"
+#include "ui/shell/afterfirstframe.h"
+#include "ui/shell/huewickapp.h"
+#include "ui/shell/panelwindow.h"
+#include "ui/shell/previewwindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace huewick;
+using namespace huewick::testing;
+
+namespace {
+
+struct Placement {
+    const char* what;
+    QRect anchor;
+    std::optional<QPoint> pointer;
+    QRect expected;
+};
+
+const QRect kScreen(0, 0, 1920, 1080);
+const QRect kAvailable(0, 32, 1920, 1048); // a 32-pixel panel at the top
+const QSize kPanel(448, 680);
+
+class PanelPlacement : public ::testing::TestWithParam<Placement> {};
+
+TEST_P(PanelPlacement, StaysInsideTheAvailableArea) {
+    const Placement& p = GetParam();
+    const QRect placed = PanelWindow::placement(kPanel, p.anchor, p.pointer, kAvailable);
+    EXPECT_EQ(placed, p.expected) << p.what;
+    EXPECT_TRUE(kAvailable.contains(placed)) << p.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PanelPlacement,
+    ::testing::Values(
+        Placement{"under an icon in the middle of a top panel", QRect(900, 4, 24, 24), std::nullopt,
+                  QRect(687, 34, 448, 680)},
+        Placement{"under an icon at the right end: pushed in", QRect(1890, 4, 24, 24), std::nullopt,
+                  QRect(1472, 34, 448, 680)},
+        Placement{"above an icon of a bottom panel", QRect(100, 1050, 24, 24), std::nullopt,
+                  QRect(0, 364, 448, 680)},
+        Placement{"near the pointer when the icon's place is unknown", QRect(), QPoint(1000, 10),
+                  QRect(776, 32, 448, 680)},
+        Placement{"pointer at the bottom: above it", QRect(), QPoint(500, 1000), QRect(276, 314, 448, 680)},
+        Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)}),
+    huewick::test::NamedByWhat());
+
+TEST(HuewickAppOptions, OnlyExactSwitchesCount) {
+    struct Case {
+        QStringList arguments;
+        bool preview;
+        bool autostart;
+        bool sample = false;
+    };
+    const std::vector<Case> cases{
+        {{"huewick"}, false, false},
+        {{"huewick", "--preview-window"}, true, false},
+        {{"huewick", "--autostart"}, false, true},
+        {{"huewick", "--preview-window=1"}, false, false},
+        {{"huewick", "--Preview-Window"}, false, false},
+        {{"--preview-window"}, false, false}, // the program name is not an argument
+        {{"huewick", "x", "--preview-window", "--autostart"}, true, true},
+        {{"huewick", "--sample"}, false, false, true},
+        {{"huewick", "--sample=1"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto options = HuewickApp::parse(c.arguments);
+        EXPECT_EQ(options.previewWindow, c.preview) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.autostart, c.autostart) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(options.sample, c.sample) << c.arguments.join(' ').toStdString();
+    }
+}
+
+class Windows : public PanelTest {};
+
+TEST_F(Windows, PreviewIsAFixedTitledWindowAndTrayPanelHidesOnEscape) {
+    auto model = makeModel();
+    PreviewWindow preview(model.get());
+    preview.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    EXPECT_EQ(preview.windowTitle(), QStringLiteral("Huewick Preview"));
+    EXPECT_EQ(preview.size(), QSize(448, 680));
+    EXPECT_EQ(preview.minimumSize(), preview.maximumSize()) << "not resizable";
+
+    auto second = makeModel();
+    PanelWindow panel(second.get(), PanelWindow::Kind::trayPanel);
+    EXPECT_TRUE(panel.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(panel.windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    panel.showPanel();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.size(), QSize(448, std::min(680, panel.screen()->availableGeometry().height())));
+    QTest::keyClick(&panel, Qt::Key_Escape);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+// Without a tray the panel is a plain window; a second launch brings it back from the taskbar.
+TEST_F(Windows, ASecondLaunchRestoresAMinimisedPlainWindow) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray: the panel would not be a plain window";
+    HuewickApp shell(HuewickApp::Options{});
+    shell.start();
+    auto* window = qobject_cast<PanelWindow*>(QApplication::activeWindow());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (!window && widget->isVisible())
+            window = qobject_cast<PanelWindow*>(widget);
+    ASSERT_NE(window, nullptr) << "no plain window opened";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->showMinimized();
+    ASSERT_TRUE(window->isMinimized());
+
+    shell.activate({QStringLiteral("huewick")}, QStringLiteral("launcher-1_TIME4242"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized()) << "still iconic";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "not focused";
+}
+
+// A cold `huewick --sample` makes the model and starts the pick, and builds no panel for it; the
+// tray waits for the picker (here, with a sampler that never says it shows, for the pick's end or
+// the fallback). Without a tray the plain window opens once the pick is over, never over the
+// loupe, and shows what was picked; the pick went to the clipboard and the recent colours too.
+TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray: the panel would stay hidden after the pick";
+    struct Case {
+        const char* what;
+        bool picked;
+        bool waitForFallback; // the pick outlasts the tray's wait
+    };
+    for (const Case& c : {Case{"picked after the tray's wait ran out", true, true},
+                          Case{"cancelled at once", false, false}}) {
+        SCOPED_TRACE(c.what);
+        m_sampler->pending.clear();
+        m_pasteboard->texts.clear();
+        QFile::remove(recentPath());
+        HuewickApp::Options options;
+        options.sample = true;
+        HuewickApp shell(options, [this](QObject* parent) {
+            HuewickModel* model = makeModel().release();
+            model->setParent(parent);
+            return model;
+        });
+        shell.start();
+        spin(30);
+        HuewickModel* model = shell.panelModel();
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isSampling());
+        ASSERT_EQ(m_sampler->pending.size(), 1u);
+        EXPECT_EQ(shell.builtPanel(), nullptr) << "the panel was built for the pick";
+        EXPECT_TRUE(shell.trayStartPending());
+        if (c.waitForFallback) {
+            spin(HuewickApp::kTrayDelayFallbackMilliseconds + 100);
+            EXPECT_FALSE(shell.trayStartPending());
+            EXPECT_EQ(shell.builtPanel(), nullptr) << "the plain window came over the loupe";
+        }
+        EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing the loupe would end the program";
+
+        auto done = std::move(m_sampler->pending.front());
+        m_sampler->pending.clear();
+        const RGBAColor pickedColor = *RGBAColor::fromHex("#1A7F5A");
+        done(c.picked ? SampleResult{SampleOutcome::picked, pickedColor}
+                      : SampleResult{SampleOutcome::cancelled, std::nullopt});
+        spin(30);
+        PanelWindow* panel = shell.builtPanel();
+        ASSERT_NE(panel, nullptr) << "no plain window after the pick";
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+        EXPECT_FALSE(shell.trayStartPending());
+        EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+        auto* hex = find<QLabel>(panel, QStringLiteral("sourceHex"));
+        ASSERT_NE(hex, nullptr);
+        EXPECT_EQ(hex->text(), c.picked ? QStringLiteral("#1A7F5A") : QStringLiteral("#6E56CF"));
+        EXPECT_EQ(m_pasteboard->texts,
+                  c.picked ? std::vector<std::string>{"#1A7F5A"} : std::vector<std::string>{});
+        const std::vector<NamedColor> recent = model->recentColors();
+        ASSERT_EQ(recent.size(), c.picked ? 1u : 0u);
+        if (c.picked) {
+            EXPECT_EQ(recent.front().color.hex(), "#1A7F5A");
+        }
+        panel->hide();
+    }
+}
+
+// Watches a window's frames: whether one came (its exposure, an UpdateRequest where a top-level
+// widget paints and flushes, or its Paint), and, when told, swallows them all, as a desktop that
+// maps a window but never exposes it would.
+class FrameWatch : public QObject {
+  public:
+    explicit FrameWatch(QWidget* window, bool swallow) : m_swallow(swallow) {
+        window->installEventFilter(this);
+        if (QWindow* handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+    bool framed = false;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Paint &&
+            event->type() != QEvent::Expose)
+            return false;
+        framed = !m_swallow;
+        return m_swallow;
+    }
+
+  private:
+    bool m_swallow;
+};
+
+// What waits for a window's first frame runs right after it, also where the window's own widget
+// never paints (its child covers it wholly, as the panel's view covers the preview window) and no
+// UpdateRequest follows; not only once the fallback, set here beyond the test's patience, ran out.
+TEST_F(Windows, WhatWaitsForTheFirstFrameRunsAfterItWhereAChildCoversTheWindow) {
+    for (const bool covered : {true, false}) {
+        SCOPED_TRACE(covered ? "a child covers the window" : "the window paints itself");
+        QWidget window;
+        window.resize(200, 120);
+        if (covered) {
+            auto* child = new QWidget(&window);
+            child->setAutoFillBackground(true);
+            child->setGeometry(window.rect());
+        } else {
+            window.setAutoFillBackground(true);
+        }
+        bool ran = false;
+        ui::afterFirstFrame(
+            &window, [&] { ran = true; }, /*fallbackMilliseconds=*/600000);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 20000)) << "it waited for the fallback";
+    }
+}
+
+// The app reads the saved palettes only once its window has shown a first frame, so a large file
+// never holds the window back; where no frame ever comes, it reads them after a short delay anyway.
+TEST_F(Windows, SavedPalettesAreReadAfterTheFirstFrameOrItsFallback) {
+    for (const bool framesCome : {true, false}) {
+        SCOPED_TRACE(framesCome ? "frames come" : "no frame comes");
+        writeSavedPalettes(3);
+        HuewickApp shell(HuewickApp::Options{/*previewWindow=*/true});
+        shell.start();
+        auto* model = shell.findChild<HuewickModel*>();
+        ASSERT_NE(model, nullptr);
+        PreviewWindow* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (!window && widget->isVisible())
+                window = qobject_cast<PreviewWindow*>(widget);
+        ASSERT_NE(window, nullptr) << "no preview window opened";
+        EXPECT_TRUE(model->savedPalettes().empty()) << "read before the window had a chance to show";
+
+        // Installed after the app's own watcher, so it sees each frame request first.
+        FrameWatch watch(window, /*swallow=*/!framesCome);
+        bool framedWhenRead = false;
+        QObject::connect(model, &HuewickModel::savedPalettesChanged, [&] { framedWhenRead = watch.framed; });
+        // Bounded by the test runner's timeout.
+        while (model->savedPalettes().size() != 3)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(framedWhenRead, framesCome);
+        window->hide();
+    }
+}
+
+// On a screen lower than the panel the panel keeps its width and becomes as tall as the screen
+// allows; the workspace gives up the height, and header, picker and footer stay whole and on the
+// screen. The screen is set up for a child run of this test binary (one screen per process).
+TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
+    if (!qEnvironmentVariableIsSet("HUEWICK_TEST_LOW_SCREEN")) {
+        struct Screen {
+            const char* what;
+            int width, height;
+            const char* scale;
+        };
+        for (const Screen& screen : {Screen{"1600×1000 at scale 2 (800×500)", 1600, 1000, "2"},
+                                     Screen{"1024×600 at scale 1", 1024, 600, "1"},
+                                     Screen{"1920×1080 at scale 1.75", 1920, 1080, "1.75"}}) {
+            QTemporaryDir dir;
+            QFile config(dir.filePath(QStringLiteral("screens.json")));
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write(
+                QStringLiteral(R"({"screens": [{"name": "low", "x": 0, "y": 0, "width": %1, "height": %2,
+                                           "logicalDpi": 96, "logicalBaseDpi": 96}]})")
+                    .arg(screen.width)
+                    .arg(screen.height)
+                    .toUtf8());
+            config.close();
+            QProcess child;
+            QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
+            environment.insert(QStringLiteral("HUEWICK_TEST_LOW_SCREEN"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("HUEWICK_TEST_OWN_SCALE"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                               QStringLiteral("offscreen:configfile=") + config.fileName());
+            environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(screen.scale));
+            child.setProcessEnvironment(environment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral(
+                            "--gtest_filter=Windows.OnALowScreenThePanelFitsAndItsButtonsStayReachable")});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            EXPECT_EQ(child.exitCode(), 0) << screen.what << ":\n" << child.readAll().toStdString();
+        }
+        return;
+    }
+    for (const PanelWindow::Kind kind : {PanelWindow::Kind::trayPanel, PanelWindow::Kind::plainWindow}) {
+        const char* what = kind == PanelWindow::Kind::trayPanel ? "tray panel" : "plain window";
+        auto model = makeModel();
+        PanelWindow panel(model.get(), kind);
+        panel.showPanel();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        const QRect available = panel.screen()->availableGeometry();
+        ASSERT_LT(available.height(), 680) << "this check needs a screen lower than the panel";
+        EXPECT_EQ(panel.width(), 448) << what;
+        EXPECT_TRUE(available.contains(panel.frameGeometry())) << what << " runs off the screen";
+        HuewickView* view = panel.view();
+        for (QWidget* part : {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->picker()),
+                              static_cast<QWidget*>(view->footer())}) {
+            const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
+            EXPECT_TRUE(available.contains(onScreen))
+                << what << ": " << part->metaObject()->className() << " is cut";
+            EXPECT_GE(part->height(), part->sizeHint().height())
+                << what << ": " << part->metaObject()->className() << " is squeezed";
+        }
+        auto* save = find<QWidget>(&panel, QStringLiteral("saveButton"));
+        ASSERT_NE(save, nullptr);
+        EXPECT_TRUE(available.contains(QRect(save->mapToGlobal(QPoint(0, 0)), save->size())))
+            << what << ": Save + Install cannot be reached";
+        panel.hide();
+    }
+}
+
+// The panel opens where the tray was used, not wherever the pointer has gone since (after a pick,
+// a second launch or the menu's "Sample Color").
+TEST_F(Windows, TheTrayPanelOpensAtTheTraysActivationNotAtTheLaterPointer) {
+    auto model = makeModel();
+    PanelWindow panel(model.get(), PanelWindow::Kind::trayPanel);
+    const QRect available = panel.screen()->availableGeometry();
+    const QPoint activation(available.left() + 40, available.bottom() - 10); // a tray at the bottom left
+    QCursor::setPos(available.topRight());                                   // the pointer since then
+    panel.showPanel(PanelWindow::Anchor{QRect(), activation});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_EQ(panel.frameGeometry(), PanelWindow::placement(panel.size(), QRect(), activation, available));
+    EXPECT_LT(panel.frameGeometry().left(), available.center().x()) << "opened at the later pointer";
+    panel.hide();
+}
+
+} // namespace
