@@ -9,12 +9,16 @@ CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_F
 
 all: build
 
+# Every package of every group (scripts/debian-packages.txt). Each target below installs only
+# the groups it needs: DEPS, which a target sets for itself and its prerequisites.
+DEPS ?=
 deps:
-	@scripts/install-deps
+	@scripts/install-deps all
 
 # Configured on every run (a second or so): a build folder that `make run` set up before the
 # test packages were there picks up the tests once they are.
-configure: deps
+configure:
+	@scripts/install-deps $(DEPS)
 	$(CONFIGURE)
 
 build: configure
@@ -22,12 +26,13 @@ build: configure
 
 # A first run needs only the packages that build the two programs, and builds only those.
 run:
-	@scripts/install-deps --run
+	@scripts/install-deps
 	@[ -f $(BUILD)/build.ninja ] || $(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 	@if [ -x $(BUILD)/src/ui/huewick ]; then exec $(BUILD)/src/ui/huewick; \
 	else exec $(BUILD)/src/cli/huewick-cli palette '#6E56CF'; fi
 
+test: DEPS = test
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -35,7 +40,8 @@ test: build
 # with Debian's hardening flags, without tests or benchmarks.
 PACKAGE_BUILD ?= build-package
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package: deps
+package:
+	@scripts/install-deps package
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 		-DBUILD_TESTING=OFF -DHUEWICK_BUILD_BENCH=OFF \
 		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
@@ -54,20 +60,24 @@ package: deps
 CXX_SOURCES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) \
 	! -path src/color/unicodealnum.cpp | sort)
 LINT_BUILD ?= build-lint
-format: deps
+format:
+	@scripts/install-deps lint
 	@clang-format -i $(CXX_SOURCES)
 	@echo "format: $(words $(CXX_SOURCES)) C++ files formatted"
 
 lint: lint-format lint-build
 
-lint-format: deps
+lint-format:
+	@scripts/install-deps lint
 	@clang-format --dry-run --Werror $(CXX_SOURCES)
 	@echo "lint-format: $(words $(CXX_SOURCES)) C++ files, all formatted"
 
-lint-build: deps
+lint-build:
+	@scripts/install-deps
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEWICK_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(LINT_BUILD) -j $(JOBS)
 
+bench: DEPS = bench
 bench: build
 	$(BUILD)/bench/huewick-bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -83,18 +93,21 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_af
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # libFuzzer targets (clang, ASan, UBSan), each run for FUZZ_SECONDS; fails on any finding.
-fuzz: deps
+fuzz:
+	@scripts/install-deps fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(CURDIR)/$(FUZZ_BUILD) fuzz/run-fuzzers
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer. Configured on every
 # run, so that layers and test folders added since the last run are picked up.
-test-asan: deps
+test-asan:
+	@scripts/install-deps test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHUEWICK_SANITIZE=ON \
 		-DHUEWICK_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-$(STRESS_BUILD)/build.ninja: | deps
+$(STRESS_BUILD)/build.ninja:
+	@scripts/install-deps test
 	cmake -S . -B $(STRESS_BUILD) -G Ninja -DHUEWICK_BUILD_GUI=OFF -DHUEWICK_BUILD_BENCH=OFF \
 		-DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 
