@@ -5,6 +5,7 @@
 #include "color/utf8.h"
 #include "model/huewickmodel.h"
 #include "palette/defaultsource.h"
+#include "palette/desktopthemeformats.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/paletteformats.h"
@@ -30,16 +31,16 @@ namespace {
 
 constexpr const char* kVersion = HUEWICK_VERSION;
 
-constexpr const char* kUsage =
-    "usage: huewick-cli palette COLOR [--format json|text|css|gpl|tokens|tailwind|ase] [--simulate "
-    "TYPE[:SEVERITY]] [-o|--output FILE]\n"
-    "       huewick-cli contrast FG BG [--format text|json]\n"
-    "       huewick-cli parse COLOR [--format text|json]\n"
-    "       huewick-cli save [COLOR]\n"
-    "       huewick-cli list [--format text|json]\n"
-    "       huewick-cli install ID\n"
-    "       huewick-cli delete ID\n"
-    "       huewick-cli --help | --version\n";
+constexpr const char* kUsage = "usage: huewick-cli palette COLOR [--format "
+                               "json|text|css|gpl|tokens|tailwind|ase|kde-colors|gtk-css|gtk3-css] "
+                               "[--appearance light|dark] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
+                               "       huewick-cli contrast FG BG [--format text|json]\n"
+                               "       huewick-cli parse COLOR [--format text|json]\n"
+                               "       huewick-cli save [COLOR]\n"
+                               "       huewick-cli list [--format text|json]\n"
+                               "       huewick-cli install ID\n"
+                               "       huewick-cli delete ID\n"
+                               "       huewick-cli --help | --version\n";
 
 constexpr const char* kHelp =
     "Huewick's palettes from the command line.\n"
@@ -52,6 +53,10 @@ constexpr const char* kHelp =
     "      --format tokens design tokens (Design Tokens Community Group JSON)\n"
     "      --format tailwind  a colors object for a Tailwind config\n"
     "      --format ase    Adobe Swatch Exchange, binary: needs -o FILE\n"
+    "      --format kde-colors  the light theme (or --appearance dark) as a KDE colour scheme\n"
+    "      --format gtk-css     ... as the named colours of libadwaita and GTK 4 (a colors.css)\n"
+    "      --format gtk3-css    ... as the named colours of GTK 3 (a colors.css)\n"
+    "      --appearance light|dark  the theme those three print (default light)\n"
     "      -o, --output FILE  write FILE (atomically) instead of standard output: the file the\n"
     "                      app's Export Palette writes (tailwind as a CommonJS module)\n"
     "      --simulate TYPE[:SEVERITY]  the colours as seen with protanopia, deuteranopia,\n"
@@ -217,12 +222,47 @@ bool terminalShowsColor() {
     return term && std::string(term) != "dumb" && *term;
 }
 
+// One theme of the palette as a desktop toolkit's colour file, on standard output.
+int desktopThemeCommand(const Arguments& a, const std::string& formatName) {
+    if (a.options.count("output") || a.options.count("simulate"))
+        return usageError("--format " + formatName +
+                          " prints to standard output and takes no --output or --simulate");
+    Appearance appearance = Appearance::light;
+    if (auto it = a.options.find("appearance"); it != a.options.end()) {
+        if (it->second == "dark")
+            appearance = Appearance::dark;
+        else if (it->second != "light")
+            return usageError("unknown appearance '" + printable(it->second) + "' (use light or dark)");
+    }
+    const auto color = ColorText::read(a.positional[0]);
+    if (!color)
+        return notAColor(a.positional[0]);
+    const GeneratedPalette palette = PaletteGenerator::generate(*color);
+    const ThemePalette& theme = appearance == Appearance::light ? palette.lightTheme : palette.darkTheme;
+    const std::string suffix = appearance == Appearance::light ? "Light" : "Dark";
+    std::string out;
+    if (formatName == "kde-colors")
+        out = DesktopThemeFormats::kdeColorScheme(theme, "Huewick" + suffix + palette.source.hex().substr(1),
+                                                  "Huewick " + palette.sourceName + " " + suffix);
+    else if (formatName == "gtk-css")
+        out = DesktopThemeFormats::gtk4Css(theme);
+    else
+        out = DesktopThemeFormats::gtk3Css(theme);
+    return writeAll(out) ? 0 : 1;
+}
+
 int paletteCommand(const std::vector<std::string>& args) {
-    const Arguments a = parse(args, {"format", "simulate", "output"});
+    const Arguments a = parse(args, {"format", "simulate", "output", "appearance"});
     if (!a.error.empty())
         return usageError(a.error);
     if (a.positional.size() != 1)
         return usageError(a.positional.empty() ? "palette needs a COLOR" : "palette takes one COLOR");
+    if (auto it = a.options.find("format");
+        it != a.options.end() &&
+        (it->second == "kde-colors" || it->second == "gtk-css" || it->second == "gtk3-css"))
+        return desktopThemeCommand(a, it->second);
+    if (a.options.count("appearance"))
+        return usageError("--appearance goes with --format kde-colors, gtk-css or gtk3-css");
     Simulation simulation;
     if (auto it = a.options.find("simulate"); it != a.options.end()) {
         std::string error;
@@ -234,8 +274,9 @@ int paletteCommand(const std::vector<std::string>& args) {
     if (auto it = a.options.find("format"); it != a.options.end()) {
         const auto f = paletteFormatFromName(it->second);
         if (!f)
-            return usageError("unknown format '" + printable(it->second) +
-                              "' (use json, text, css, gpl, tokens, tailwind or ase)");
+            return usageError(
+                "unknown format '" + printable(it->second) +
+                "' (use json, text, css, gpl, tokens, tailwind, ase, kde-colors, gtk-css or gtk3-css)");
         format = *f;
     }
     const auto output = a.options.find("output");

@@ -161,6 +161,15 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
         {{"--help"}, 0, "huewick-cli palette COLOR", ""},
         {{"palette", "--help"}, 0, "usage: huewick-cli", ""},
         {{"--version"}, 0, "huewick-cli ", ""},
+        {{"palette", "#6E56CF", "--format", "gtk-css", "--appearance", "dim"},
+         2,
+         "",
+         "unknown appearance 'dim'"},
+        {{"palette", "#6E56CF", "--appearance", "dark"}, 2, "", "--appearance goes with --format kde-colors"},
+        {{"palette", "#6E56CF", "--format", "kde-colors", "-o", "x.colors"},
+         2,
+         "",
+         "prints to standard output"},
     };
     for (auto& c : cases) {
         const CliRun r = run(c.args);
@@ -177,6 +186,29 @@ TEST_F(Cli, PaletteJsonIsTheWholeGeneratedPaletteAndOneNewline) {
     EXPECT_EQ(r.out.rfind("{\n  \"darkTheme\" : {", 0), 0u);
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
     EXPECT_EQ(run({"palette", "6e56cf", "--format=json"}).out, r.out);
+}
+
+// The desktop formats print the theme of the appearance asked for (light by default).
+TEST_F(Cli, DesktopThemeFormatsPrintTheThemeAsked) {
+    const struct {
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {{"palette", "#6E56CF", "--format", "gtk-css"}, "@define-color accent_bg_color #6E56CF;\n"},
+        {{"palette", "#6E56CF", "--format", "gtk-css", "--appearance", "dark"},
+         "@define-color view_bg_color #050509;\n"},
+        {{"palette", "#6E56CF", "--format", "gtk3-css", "--appearance=light"},
+         "@define-color theme_base_color #F8F8FF;\n"},
+        {{"palette", "#6E56CF", "--format", "kde-colors"},
+         "\n[General]\nColorScheme=HuewickLight6E56CF\nName=Huewick Violet Light\n"},
+        {{"palette", "#6E56CF", "--format", "kde-colors", "--appearance", "dark"},
+         "ColorScheme=HuewickDark6E56CF\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(c.line), std::string::npos) << c.args.join(' ').toStdString() << "\n" << r.out;
+    }
 }
 
 TEST_F(Cli, TextHasNoColourCodesWhenPiped) {

@@ -50,7 +50,7 @@ def main():
             if first.startswith("-"):
                 top_options |= set(OPTION.findall(words))
                 continue
-            formats = re.search(r"--format ([a-z|]+)", words)
+            formats = re.search(r"--format ([a-z0-9|-]+)", words)
             per_command[first] = (set(OPTION.findall(words)) | {"--help"},
                                   set(formats.group(1).split("|")) if formats else set())
 

@@ -51,7 +51,7 @@ def main():
         problems.append(f"--help has the command {command}, the man page does not")
 
     formats = set()
-    for m in re.finditer(r"--format[ =]([a-z|]+)", help_text):
+    for m in re.finditer(r"--format[ =]([a-z0-9|-]+)", help_text):
         formats.update(v for v in m.group(1).split("|") if v)
     for value in sorted(formats - marked_words):
         problems.append(f"--help has the format {value}, the man page does not")
