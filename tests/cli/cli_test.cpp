@@ -70,6 +70,10 @@ class Cli : public ::testing::Test {
     }
 };
 
+// For a run whose output holds a system error text ("Not a directory"), which the C library
+// gives in the session's language.
+const std::map<QString, QString> kEnglishSystemTexts = {{"LC_ALL", "C.UTF-8"}, {"LANGUAGE", ""}};
+
 constexpr const char* kAccepted =
     "(use a hex color such as #6E56CF, a CSS color such as oklch(60% 0.15 290), or a CSS color name)\n";
 
@@ -406,7 +410,7 @@ TEST_F(Cli, SaveIntoAFolderThatCannotBeCreatedFails) {
     QFile blocker(dataDir());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // the data folder's path is a file
     blocker.close();
-    const CliRun r = run({"save"});
+    const CliRun r = run({"save"}, kEnglishSystemTexts);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Save failed: Could not create folder " + dataDir().toStdString() +
@@ -611,7 +615,7 @@ TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
                                           ";\n");
 
     const QString nowhere = home.filePath("missing/Violet.ase");
-    const CliRun failed = run({"palette", "#6E56CF", "--format", "ase", "-o", nowhere});
+    const CliRun failed = run({"palette", "#6E56CF", "--format", "ase", "-o", nowhere}, kEnglishSystemTexts);
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err,
               "huewick-cli: Could not write " + nowhere.toStdString() + ": No such file or directory\n");

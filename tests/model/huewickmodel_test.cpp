@@ -1,3 +1,4 @@
+#include "englishsystemtexts.h"
 #include "model/huewickmodel.h"
 #include "model/servicefakes.h"
 #include "persistence/jsoncodec.h"
@@ -118,6 +119,7 @@ TEST_F(Model, SaveAndInstallStoresTheExportListFirstAndInstallsIt) {
 }
 
 TEST_F(Model, FailedSaveRollsBackAndInstallsNothing) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     QFile blocker(dir.path() + "/Huewick");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // the folder's path is taken by a file
     blocker.close();
@@ -341,23 +343,41 @@ TEST_F(Model, CopyingTheSameColorTwiceClearsAfterTheFirstCopy) {
     EXPECT_FALSE(m->lastCopiedID());
 }
 
-// A clearing that comes due after its model is gone does nothing.
+// A clearing that comes due after its model is gone does nothing: the task the model handed out
+// holds no pointer that outlives it. Were it to touch the freed model, the sanitizer build
+// (make test-asan) reports the use after free; every build checks that the task still runs and
+// that it reaches no service and asks for nothing more.
 TEST_F(Model, AClearingAfterTheModelIsGoneDoesNothing) {
     auto m = make();
     m->copy(m->generated().tonal.colors[0]);
+    ASSERT_EQ(later->pending.size(), 1u);
+    const std::size_t written = pasteboard->written.size();
     m.reset();
     later->runFirst();
+    EXPECT_TRUE(later->pending.empty());
+    EXPECT_EQ(pasteboard->written.size(), written);
 }
 
-// Without a task runner of its own the model clears the mark with a timer of the event loop.
+// Without a task runner of its own the model clears the mark with a timer of the event loop, once.
 TEST_F(Model, TheEventLoopsTimerClearsTheMark) {
     auto m = std::make_unique<HuewickModel>(
         *RGBAColor::fromHex("#6E56CF"),
         HuewickModel::Services{PalettePersistence(path()), installer, pasteboard, sampler});
+    int cleared = 0;
+    QObject::connect(m.get(), &HuewickModel::lastCopiedIDChanged, [&] {
+        if (!m->lastCopiedID())
+            ++cleared;
+    });
     m->copy(m->generated().tonal.colors[0]);
     EXPECT_TRUE(m->lastCopiedID());
-    while (m->lastCopiedID()) // bounded by the test runner's timeout, not by a margin
+    // A generous bound, so that a timer that never fires fails here rather than by the runner's
+    // timeout; how soon it fires is not what this checks.
+    QElapsedTimer waited;
+    waited.start();
+    while (m->lastCopiedID() && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(m->lastCopiedID()) << "the timer never cleared the mark";
+    EXPECT_EQ(cleared, 1);
 }
 
 TEST_F(Model, CopySourceUsesThePlainNameAndAlphaFreeHex) {
@@ -562,16 +582,6 @@ TEST_F(Model, ColorVisionChangesPaintingNotCopies) {
     EXPECT_EQ(changes, 3);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
-
-namespace {
-
 // The recent colours: which sources count, in what order, how many, and what the model refuses.
 class Recent : public Model {
   protected:
@@ -687,6 +697,7 @@ TEST_F(Model, ExportCurrentPaletteAsksTheChooserAndExportsItsAnswer) {
 
 // A failed export says why and leaves nothing behind, not even its temporary file.
 TEST_F(Model, FailedExportSaysWhyAndLeavesNoFile) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     auto m = make();
     const QString missing = dir.filePath("no-such-folder/Violet.ase");
     EXPECT_FALSE(m->exportPalette(missing, PaletteFormat::ase).succeeded);
@@ -720,3 +731,9 @@ TEST_F(Model, ExportReplacesALinkAndNeverWritesThroughIt) {
 }
 
 } // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

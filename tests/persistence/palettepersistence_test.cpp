@@ -1,3 +1,4 @@
+#include "englishsystemtexts.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/palettepersistence.h"
 
@@ -121,6 +122,7 @@ TEST_F(Store, ReplacesTheFileAtomicallyAndLeavesNoTemporaryFiles) {
 }
 
 TEST_F(Store, FolderTakenByAFileFailsWithTheSystemsReason) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     writeFile(dir.path() + "/Huewick", "not a folder");
     const auto result = store.update({}, {}, [](auto& l) { l.push_back(palette(1)); });
     EXPECT_FALSE(result.palettes);
@@ -198,6 +200,7 @@ TEST_F(Store, WritersThatSaveAlternatelyKeepEveryPalette) {
 }
 
 TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     if (geteuid() == 0)
         GTEST_SKIP() << "running as root: folder permissions do not stop writes";
     ASSERT_TRUE(replaceWith({palette(1)}).isEmpty());
@@ -233,6 +236,7 @@ mode_t kindAt(const QString& path) {
 }
 
 TEST_F(Store, AnOddSavedFileIsNeverOpenedBlockingOrReplaced) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     for (const OddFile& odd : oddFiles) {
         SCOPED_TRACE(odd.what);
         QTemporaryDir scratch;

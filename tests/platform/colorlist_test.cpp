@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "colorlist_testsupport.h"
+#include "englishsystemtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,7 @@ TEST_F(ColorListTest, NotEditableWhenTheFileOrItsFolderCannotBeWritten) {
 }
 
 TEST_F(ColorListTest, AFailedWriteNamesThePathAndTheSystemsReason) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     writeText(path("plain-file"), "x");
     struct Case {
         QString target;
@@ -248,6 +250,7 @@ TEST_F(ColorListTest, AFailedWriteNamesThePathAndTheSystemsReason) {
 }
 
 TEST_F(ColorListTest, AReadOnlyFileIsRefusedWithPermissionDenied) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     const QString file = path("ro.gpl");
     writeText(file, "old");
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));

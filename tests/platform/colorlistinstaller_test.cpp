@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "colorlist_testsupport.h"
+#include "englishsystemtexts.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,7 @@ TEST_F(ColorListInstallerTest, DestinationFormsChooseTheFile) {
 }
 
 TEST_F(ColorListInstallerTest, WriteFailuresCarryThePathAndTheSystemsReason) {
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     writeText(path("plain-file"), "x");
     struct Case {
         std::optional<QString> destination;

@@ -1,4 +1,5 @@
 #include "../uitestsupport.h"
+#include "englishsystemtexts.h"
 
 #include "color/colorvision.h"
 #include "palette/swatchexchange.h"
@@ -83,6 +84,14 @@ class Panel : public PanelTest {
         for (auto [y, count] : rows)
             lengths.push_back(count);
         return lengths;
+    }
+    // The cell below `root` whose swatch a screen reader announces as `name` ("Complement #767300").
+    static SwatchCell* cellNamed(const QWidget* root, const QString& name) {
+        for (SwatchCell* cell : root->findChildren<SwatchCell*>())
+            if (cell->swatch()->accessibleName() == name)
+                return cell;
+        ADD_FAILURE() << "no swatch named " << name.toStdString();
+        return nullptr;
     }
     static std::vector<SwatchCell*> markedCells(const QWidget* root) {
         std::vector<SwatchCell*> marked;
@@ -195,8 +204,9 @@ TEST_F(Panel, StudioSectionsBelowTheFirstScreenComeAfterTheFirstFrame) {
 
 TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
     auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
-    SwatchCell* tone50 = studio->sections().back()->cells().front();
-    SwatchCell* tone950 = studio->sections().back()->cells().back();
+    SwatchCell* tone50 = cellNamed(studio, QStringLiteral("50 #F4F4FF"));
+    SwatchCell* tone950 = cellNamed(studio, QStringLiteral("950 #0C0228"));
+    ASSERT_TRUE(tone50 && tone950);
     click(tone50->swatch());
     ASSERT_EQ(m_pasteboard->written.size(), 1u);
     EXPECT_EQ(m_pasteboard->written.back().id, tone50->namedColor().id);
@@ -219,8 +229,9 @@ TEST_F(Panel, ClickingASwatchCopiesItAndMarksOnlyThatCell) {
 // The mark is drawn in the readable text colour: dark on the light tone, light on the dark one.
 TEST_F(Panel, CheckMarkColorFollowsTheSwatch) {
     auto* studio = qobject_cast<StudioWorkspace*>(view()->currentWorkspace());
-    SwatchCell* tone50 = studio->sections().back()->cells().front();
-    SwatchCell* tone950 = studio->sections().back()->cells().back();
+    SwatchCell* tone50 = cellNamed(studio, QStringLiteral("50 #F4F4FF"));
+    SwatchCell* tone950 = cellNamed(studio, QStringLiteral("950 #0C0228"));
+    ASSERT_TRUE(tone50 && tone950);
     for (auto [cell, expected] : {std::pair{tone50, QColor::fromRgbF(0.035f, 0.035f, 0.04f)},
                                   std::pair{tone950, QColor::fromRgbF(0.985f, 0.985f, 0.99f)}}) {
         click(cell->swatch());
@@ -423,6 +434,7 @@ TEST_F(Panel, ExportPaletteWritesTheChosenFileAndSaysSo) {
 
     m_exportChooser->answer =
         ExportFileChoosing::Choice{dir.filePath(QStringLiteral("gone/Violet.css")), PaletteFormat::css};
+    const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     action->trigger();
     EXPECT_EQ(m_model->status(), QStringLiteral("Export failed: Could not write ") +
                                      m_exportChooser->answer->path +
@@ -490,7 +502,8 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     EXPECT_EQ(text(QStringLiteral("sourceHex")), QStringLiteral("#6E56CF"));
     EXPECT_EQ(view()->header()->sourceSwatch()->accessibleName(), QStringLiteral("Violet #6E56CF"));
 
-    SwatchCell* cell = view()->findChildren<SwatchCell*>().at(1); // the complement
+    SwatchCell* cell = cellNamed(view(), QStringLiteral("Complement #767300"));
+    ASSERT_NE(cell, nullptr);
     const NamedColor complement = cell->namedColor();
     EXPECT_EQ(pixelAt(cell->swatch()), simulated(complement.color));
     EXPECT_EQ(cell->findChild<QLabel*>(QStringLiteral("swatchHex"))->text().toStdString(),
@@ -505,7 +518,8 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     pick("Themes");
     auto* themes = qobject_cast<ThemeWorkspace*>(view()->currentWorkspace());
     ASSERT_NE(themes, nullptr);
-    SwatchCell* role = themes->lightSection()->cells().at(3); // Primary
+    SwatchCell* role = cellNamed(themes->lightSection(), QStringLiteral("Primary #6E56CF"));
+    ASSERT_NE(role, nullptr);
     EXPECT_EQ(pixelAt(role->swatch()), simulated(role->namedColor().color));
     // The preview's "Action" pill is filled with the simulated primary, never the true one.
     auto* preview = themes->lightSection()->findChild<ThemePreview*>();
@@ -598,7 +612,8 @@ TEST_F(Panel, SwatchMenusCopyTheCssForms) {
     ASSERT_FALSE(cells.empty());
     for (SwatchCell* cell : cells)
         EXPECT_EQ(cell->swatch()->menuActions().size(), 4u) << cell->namedColor().id;
-    SwatchCell* complement = cells[1];
+    SwatchCell* complement = cellNamed(view(), QStringLiteral("Complement #767300"));
+    ASSERT_NE(complement, nullptr);
     complement->swatch()->menuActions()[1].second();
     EXPECT_EQ(m_pasteboard->texts.back(), "rgb(118 115 0)");
     EXPECT_EQ(m_model->status(), "Copied Complement \u00B7 rgb(118 115 0)");

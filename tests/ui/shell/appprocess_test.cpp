@@ -161,9 +161,23 @@ TEST(AppProcess, ASampleStartShowsTheLoupeBeforeTheTrayIconAndNoPanel) {
     EXPECT_TRUE(huewick::test::waitUntil(
         [&] { return visibleWindows(display, QStringLiteral("^Huewick loupe$")).isEmpty(); }, 20000))
         << "Escape did not close the loupe";
-    huewick::test::waitUntil([] { return false; }, 300); // a panel would open here
+    // A second pick, handed to this Huewick, shows its loupe only once the cancel was handled: a
+    // panel that the cancel opened, or an exit it caused, comes before that loupe, not after.
+    RunningApp again(&display, bus, {QStringLiteral("--sample")});
+    EXPECT_TRUE(huewick::test::waitUntil(
+        [&] {
+            return !visibleWindows(display, QStringLiteral("^Huewick loupe$")).isEmpty() ||
+                   app.process().state() == QProcess::NotRunning;
+        },
+        20000))
+        << "the second pick showed no loupe";
     EXPECT_EQ(app.process().state(), QProcess::Running) << "it left the tray";
     EXPECT_EQ(visibleWindows(display, QStringLiteral("^Huewick$")), QString()) << "a panel opened";
+    key.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    key.waitForFinished(10000);
+    EXPECT_TRUE(huewick::test::waitUntil(
+        [&] { return visibleWindows(display, QStringLiteral("^Huewick loupe$")).isEmpty(); }, 20000))
+        << "Escape did not close the second loupe";
     EXPECT_FALSE(app.standardError().contains(QStringLiteral("no system tray")))
         << app.standardError().toStdString();
 }
