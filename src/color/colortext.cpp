@@ -355,9 +355,7 @@ std::optional<RGBAColor> finish(const Linear& linear, double alpha) {
 
 // The same for a colour given in OKLCH, whose gamut mapping works on these coordinates directly.
 RGBAColor finish(const OKLCH& color, double alpha) {
-    if (const auto near = withinHalfAStep(color.linearSRGB(), alpha))
-        return *near;
-    return color.toSRGB(alpha);
+    return ColorText::fromOKLCH(color, alpha);
 }
 
 // CSS Lab (D50) to linear sRGB.
@@ -503,6 +501,13 @@ std::optional<RGBAColor> read(std::string_view text) {
     const bool closed = tokens->back().kind == Kind::close;
     const std::vector<Token> args(tokens->begin() + 1, tokens->end() - (closed ? 1 : 0));
     return readFunction(first.text, args);
+}
+
+RGBAColor fromOKLCH(const OKLCH& color, double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (const auto near = withinHalfAStep(color.linearSRGB(), alpha))
+        return *near;
+    return color.toSRGB(alpha);
 }
 
 } // namespace huewick::ColorText

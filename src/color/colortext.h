@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color/oklch.h"
 #include "color/rgbacolor.h"
 
 #include <array>
@@ -27,6 +28,11 @@ namespace ColorText {
 // rounded to a few decimals) is clamped, since its bytes are already the colour it names. A text that is not
 // valid UTF-8, or holds control characters other than white space, is not a colour.
 std::optional<RGBAColor> read(std::string_view text);
+
+// The colour that an oklch() text of these coordinates and alpha reads as: inside sRGB (or outside
+// by less than half a byte step) the colour itself, else OKLCH::toSRGB's (lightness and hue kept,
+// chroma lowered). Alpha is clamped to 0...1.
+RGBAColor fromOKLCH(const OKLCH& color, double alpha);
 
 // CSS's hsl-to-rgb: hue in degrees (any), saturation and lightness in 0...1 → red, green, blue in
 // 0...1 (outside it for a lightness outside 0...1 or a saturation above 1).

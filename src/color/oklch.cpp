@@ -131,6 +131,18 @@ RGBAColor OKLCH::toSRGB(double alpha) const {
     return encode(best, alpha);
 }
 
+bool OKLCH::insideSRGB() const {
+    return insideGamut(linearSRGB());
+}
+
+bool OKLCH::insideDisplayP3() const {
+    // Linear sRGB to linear Display P3 (both D65), the inverse of CSS Color 4's P3 -> XYZ -> sRGB.
+    const Linear s = linearSRGB();
+    return insideGamut({0.8224619687143623 * s.r + 0.17753803128563775 * s.g,
+                        0.03319419885096162 * s.r + 0.9668058011490384 * s.g,
+                        0.017082630721120033 * s.r + 0.07239744066396347 * s.g + 0.9105199286149165 * s.b});
+}
+
 double oklabDistance(const RGBAColor& first, const RGBAColor& second) {
     const OKLCH x(first), y(second);
     const double hx = x.hue * kPi / 180.0, hy = y.hue * kPi / 180.0;

@@ -41,6 +41,13 @@ class OKLCH {
     // The gamut-mapped encoding: a colour inside sRGB is encoded directly; otherwise lightness and
     // hue are kept and chroma is found by 24 rounds of bisection (no early exit).
     RGBAColor toSRGB(double alpha) const;
+
+    // Whether the colour lies inside sRGB: each linear component within -0.000001...1.000001, the
+    // test toSRGB makes before it searches.
+    bool insideSRGB() const;
+
+    // Whether the colour lies inside Display P3 (the same tolerance, on linear P3 components).
+    bool insideDisplayP3() const;
 };
 
 // The Euclidean distance of two colours in OKLab (lightness, a, b); alpha is ignored. About 0.02

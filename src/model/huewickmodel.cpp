@@ -4,6 +4,8 @@
 #include "color/colortext.h"
 #include "color/cssformat.h"
 #include "color/oklch.h"
+#include "model/oklchadjustment.h"
+#include "model/sourcehistory.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -48,6 +50,8 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
     }
     if (!services.loadLater)
         loadSavedPalettes();
+    m_history = new SourceHistory(this);
+    m_adjustment = new OklchAdjustment(this, m_history);
 }
 
 void HuewickModel::loadSavedPalettes() {
@@ -157,6 +161,30 @@ void HuewickModel::use(const SavedPalette& palette) {
 CommandOutcome HuewickModel::finish(bool succeeded, const QString& status) {
     setStatus(status);
     return {succeeded, status};
+}
+
+CommandOutcome HuewickModel::report(bool succeeded, const QString& status) {
+    return finish(succeeded, status);
+}
+
+void HuewickModel::changeSource(const RGBAColor& color, SourceChange change) {
+    if (color != m_generated.source)
+        setGenerated(m_generator.generate(color));
+    const QString named = text(m_generated.sourceName) + kDot + text(color.hex());
+    switch (change) {
+    case SourceChange::adjusting:
+        break;
+    case SourceChange::adjusted:
+        rememberRecent(color);
+        setStatus(QStringLiteral("Adjusted ") + named);
+        break;
+    case SourceChange::undone:
+        setStatus(QStringLiteral("Undid: ") + named);
+        break;
+    case SourceChange::redone:
+        setStatus(QStringLiteral("Redid: ") + named);
+        break;
+    }
 }
 
 CommandOutcome HuewickModel::install(const SavedPalette& palette) {

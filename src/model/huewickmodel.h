@@ -28,6 +28,9 @@
 
 namespace huewick {
 
+class OklchAdjustment;
+class SourceHistory;
+
 // The one observable object behind a panel: what the panel shows, and every command it sends.
 // Lives on the main thread. Every command shows its outcome in `status`; the commands that can
 // fail also return it, with whether they succeeded.
@@ -159,6 +162,20 @@ class HuewickModel : public QObject {
     // A recent colour clicked: the source again ("Set …"), the recent order unchanged.
     void useRecent(const RGBAColor& color);
 
+    // How a source set by one of the model's parts changes the panel. None switches the workspace
+    // or animates. `adjusting`: a step of an adjustment, nothing else changes; `adjusted`: the end
+    // of one, the colour becomes the newest recent one, status "Adjusted <name> · <hex>";
+    // `undone`, `redone`: status "Undid: <name> · <hex>", "Redid: …", no recent colour.
+    enum class SourceChange { adjusting, adjusted, undone, redone };
+    void changeSource(const RGBAColor& color, SourceChange change);
+
+    // Shows a command's outcome in the status and returns it (the model's parts report through it).
+    CommandOutcome report(bool succeeded, const QString& status);
+
+    // The model's parts: the sources of this run to undo and redo, and the OKLCH adjustment.
+    SourceHistory& history() const { return *m_history; }
+    OklchAdjustment& adjustment() const { return *m_adjustment; }
+
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
     // A save or delete waiting for another program's lock tries again this often.
@@ -244,6 +261,8 @@ class HuewickModel : public QObject {
     QString m_loadError;
     std::optional<RecentColorsStore> m_recentStore;
     std::vector<RGBAColor> m_recent;
+    SourceHistory* m_history = nullptr;      // a child of the model
+    OklchAdjustment* m_adjustment = nullptr; // a child of the model
 };
 
 } // namespace huewick
