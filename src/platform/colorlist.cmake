@@ -4,8 +4,9 @@ add_library(huewick_colorlist STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colorlistinstaller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/huewickerror.cpp
 )
-target_include_directories(huewick_colorlist PUBLIC ${PROJECT_SOURCE_DIR}/src)
+huewick_layer_headers(huewick_colorlist platform ${colorlist_headers})
 # Files are opened through the persistence layer's FileAccess (regular files only, bounded reads),
-# the one place that does it for the store and the installer alike.
+# the one place that does it for the store and the installer alike: the one use of persistence in
+# the platform layer besides the export chooser's formats, which come with the model's interfaces.
 target_link_libraries(huewick_colorlist PUBLIC huewick_model_services huewick_core Qt6::Core
   PRIVATE huewick_persistence huewick_warnings)

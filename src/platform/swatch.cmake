@@ -3,5 +3,5 @@ add_library(huewick_swatch STATIC
   ${CMAKE_CURRENT_LIST_DIR}/draggablecolorview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/nativecolorswatch.cpp
 )
-target_include_directories(huewick_swatch PUBLIC ${PROJECT_SOURCE_DIR}/src)
+huewick_layer_headers(huewick_swatch platform ${swatch_headers})
 target_link_libraries(huewick_swatch PUBLIC Qt6::Widgets huewick_core huewick_platform PRIVATE huewick_warnings)
