@@ -235,4 +235,28 @@ std::string gtk3Css(const ThemePalette& theme) {
     return out;
 }
 
+// GNOME's accents as its Settings shows them (GNOME 47).
+std::string_view nearestGnomeAccent(const RGBAColor& color) {
+    struct Accent {
+        std::string_view name;
+        RGBAColor color;
+    };
+    static const std::array<Accent, 9> accents{{
+        {"blue", *RGBAColor::fromHex("#3584E4")},
+        {"teal", *RGBAColor::fromHex("#2190A4")},
+        {"green", *RGBAColor::fromHex("#3A944A")},
+        {"yellow", *RGBAColor::fromHex("#C88800")},
+        {"orange", *RGBAColor::fromHex("#ED5B00")},
+        {"red", *RGBAColor::fromHex("#E62D42")},
+        {"pink", *RGBAColor::fromHex("#D56199")},
+        {"purple", *RGBAColor::fromHex("#9141AC")},
+        {"slate", *RGBAColor::fromHex("#6F8396")},
+    }};
+    const Accent* nearest = &accents.front();
+    for (const Accent& a : accents)
+        if (oklabDistance(color, a.color) < oklabDistance(color, nearest->color))
+            nearest = &a;
+    return nearest->name;
+}
+
 } // namespace huewick::DesktopThemeFormats

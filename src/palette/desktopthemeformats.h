@@ -34,5 +34,9 @@ std::string gtk4Css(const ThemePalette& theme);
 // theme_selected_bg_color, borders, …), for a colors.css.
 std::string gtk3Css(const ThemePalette& theme);
 
+// The named GNOME accent ("blue", "teal", "green", "yellow", "orange", "red", "pink", "purple",
+// "slate") nearest `color` in OKLab.
+std::string_view nearestGnomeAccent(const RGBAColor& color);
+
 } // namespace DesktopThemeFormats
 } // namespace huewick
