@@ -286,24 +286,23 @@ int paletteCommand(const std::vector<std::string>& args) {
     const auto color = ColorText::read(a.positional[0]);
     if (!color)
         return notAColor(a.positional[0]);
-    std::string error;
     const GeneratedPalette palette =
         PaletteGenerator::generate(*color).simulated(simulation.vision, simulation.severity);
     if (output != a.options.end()) {
-        const QString error =
+        const auto written =
             PaletteFormats::writeFile(QString::fromStdString(output->second), palette, format);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "huewick-cli: %s\n", error.toUtf8().constData());
+        if (!written) {
+            std::fprintf(stderr, "huewick-cli: %s\n", written.error.toUtf8().constData());
             return 1;
         }
         return 0;
     }
-    const auto out = PaletteFormats::render(palette, format, terminalShowsColor(), error);
+    const Result<std::string> out = PaletteFormats::render(palette, format, terminalShowsColor());
     if (!out) {
-        std::fprintf(stderr, "huewick-cli: %s\n", error.c_str());
+        std::fprintf(stderr, "huewick-cli: %s\n", out.error.c_str());
         return 1;
     }
-    return writeAll(*out) ? 0 : 1;
+    return writeAll(*out.value) ? 0 : 1;
 }
 
 HuewickModel::Services fileServices() {

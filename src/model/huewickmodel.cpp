@@ -277,8 +277,8 @@ CommandOutcome HuewickModel::saveAndInstallCurrent() {
 }
 
 CommandOutcome HuewickModel::exportPalette(const QString& path, PaletteFormat format) {
-    if (const QString error = PaletteFormats::writeFile(path, m_generated, format); !error.isEmpty())
-        return finish(false, QStringLiteral("Export failed: ") + error);
+    if (const auto written = PaletteFormats::writeFile(path, m_generated, format); !written)
+        return finish(false, QStringLiteral("Export failed: ") + written.error);
     return finish(true, QStringLiteral("Exported ") + QFileInfo(path).fileName());
 }
 
@@ -437,7 +437,9 @@ void HuewickModel::rememberRecent(const RGBAColor& color) {
         return;
     m_recent = std::move(recent);
     if (m_recentStore)
-        m_recentStore->save(m_recent); // a list that cannot be kept still serves this run
+        // A list that cannot be kept still serves this run; there is no one to tell but the status,
+        // and a status about a file the user never asked for would hide what they did ask for.
+        static_cast<void>(m_recentStore->save(m_recent));
     emit recentColorsChanged();
 }
 

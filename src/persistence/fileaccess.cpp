@@ -218,10 +218,11 @@ QString FileAccess::systemMessage(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString FileAccess::createFolders(const QString& folder) {
+Result<void, QString> FileAccess::createFolders(const QString& folder) {
     const QString clean = QDir::cleanPath(folder);
     const auto failed = [](const QString& which, int error) {
-        return QStringLiteral("Could not create folder %1: %2").arg(which, systemMessage(error));
+        return Result<void, QString>::failure(
+            QStringLiteral("Could not create folder %1: %2").arg(which, systemMessage(error)));
     };
     // One folder at a time from the root, so that the message names the one that could not be made.
     const QStringList parts = clean.split(u'/');
@@ -234,13 +235,14 @@ QString FileAccess::createFolders(const QString& folder) {
     }
     if (!QFileInfo(clean).isDir())
         return failed(clean, ENOTDIR);
-    return {};
+    return Result<void, QString>::success();
 }
 
 namespace {
 
-QString writeError(const QString& path, int error) {
-    return QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error));
+Result<void, QString> writeError(const QString& path, int error) {
+    return Result<void, QString>::failure(
+        QStringLiteral("Could not write %1: %2").arg(path, FileAccess::systemMessage(error)));
 }
 
 QString folderOf(const QString& path) {
@@ -254,7 +256,7 @@ QString FileAccess::temporaryPrefix(const QString& path) {
     return path + QStringLiteral(".saving-");
 }
 
-QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
+Result<void, QString> FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
@@ -267,9 +269,10 @@ QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes
     }
     if (fd < 0)
         return writeError(path, EEXIST);
+    // On each way out the temporary file goes; what the caller hears is why the write failed.
     auto fail = [&](int error) {
         ::close(fd);
-        ::unlink(temporary.constData());
+        static_cast<void>(::unlink(temporary.constData()));
         return writeError(path, error);
     };
     if (const int error = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())); error != 0)
@@ -278,23 +281,26 @@ QString FileAccess::writeAtomically(const QString& path, const QByteArray& bytes
         return fail(errno);
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        static_cast<void>(::unlink(temporary.constData()));
         return writeError(path, error);
     }
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
-        ::unlink(temporary.constData());
+        static_cast<void>(::unlink(temporary.constData()));
         return writeError(path, error);
     }
+    // The new file is in place and readable from here on; a folder that cannot be synced only
+    // means the rename might not outlive a power cut, and failing now would report as lost a
+    // write that every reader already sees. So the folder's sync is tried, its error not passed on.
     const int dir = ::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        static_cast<void>(::fsync(dir));
         ::close(dir);
     }
-    return {};
+    return Result<void, QString>::success();
 }
 
-QString FileAccess::moveAside(const QString& path) {
+Result<void, QString> FileAccess::moveAside(const QString& path) {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString target = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
@@ -303,14 +309,15 @@ QString FileAccess::moveAside(const QString& path) {
     const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(target);
     if (::link(from.constData(), to.constData()) != 0) {
         if (!QFile::rename(path, target))
-            return QStringLiteral("Could not keep the unreadable %1 aside as %2: %3")
-                .arg(path, target, FileAccess::systemMessage(errno));
-        return {};
+            return Result<void, QString>::failure(
+                QStringLiteral("Could not keep the unreadable %1 aside as %2: %3")
+                    .arg(path, target, FileAccess::systemMessage(errno)));
+        return Result<void, QString>::success();
     }
     if (::unlink(from.constData()) != 0)
-        return QStringLiteral("Could not keep the unreadable %1 aside: %2")
-            .arg(path, FileAccess::systemMessage(errno));
-    return {};
+        return Result<void, QString>::failure(QStringLiteral("Could not keep the unreadable %1 aside: %2")
+                                                  .arg(path, FileAccess::systemMessage(errno)));
+    return Result<void, QString>::success();
 }
 
 } // namespace huewick

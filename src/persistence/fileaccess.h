@@ -1,5 +1,7 @@
 #pragma once
 
+#include "palette/result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -88,22 +90,22 @@ class FileAccess {
     // and 16 random hexadecimal digits), created afresh (never through a link or over anything
     // already there), synced to the disk, then renamed over the target (and the folder synced, so
     // the rename survives a power cut). On any failure the target is untouched and the reason is
-    // the system's own ("No space left on device"). Returns the error, empty on success.
-    static QString writeAtomically(const QString& path, const QByteArray& bytes);
+    // the system's own: "Could not write <path>: No space left on device".
+    [[nodiscard]] static Result<void, QString> writeAtomically(const QString& path, const QByteArray& bytes);
     // "<file>.saving-": the start of the temporary files' names (earlier versions ended them in
     // the writer's process id instead of random digits).
     static QString temporaryPrefix(const QString& path);
 
     // Moves an unreadable file aside as "<path>.unreadable-<UTC time>", next to it, never over an
-    // earlier one. Returns the error, empty on success.
-    static QString moveAside(const QString& path);
+    // earlier one.
+    [[nodiscard]] static Result<void, QString> moveAside(const QString& path);
 
     // The system's words for an errno value ("No space left on device").
     static QString systemMessage(int error);
 
-    // Creates the folder and its missing parents; an existing folder is fine. Empty on success,
-    // else "Could not create folder <the folder that could not be made>: <reason>".
-    static QString createFolders(const QString& folder);
+    // Creates the folder and its missing parents; an existing folder is fine. The error:
+    // "Could not create folder <the folder that could not be made>: <reason>".
+    [[nodiscard]] static Result<void, QString> createFolders(const QString& folder);
 };
 
 } // namespace huewick

@@ -228,48 +228,46 @@ std::string tailwind(const GeneratedPalette& p) {
     return out + root.close() + "\n";
 }
 
-std::optional<std::string> render(const GeneratedPalette& p, PaletteFormat format, bool colorBlocks,
-                                  std::string& error) {
+Result<std::string> render(const GeneratedPalette& p, PaletteFormat format, bool colorBlocks) {
+    using Rendered = Result<std::string>;
     switch (format) {
     case PaletteFormat::text:
-        return text(p, colorBlocks);
+        return Rendered::success(text(p, colorBlocks));
     case PaletteFormat::css:
-        return css(p);
+        return Rendered::success(css(p));
     case PaletteFormat::gpl:
-        return gpl(p);
+        return Rendered::success(gpl(p));
     case PaletteFormat::tokens:
-        return tokens(p);
+        return Rendered::success(tokens(p));
     case PaletteFormat::tailwind:
-        return tailwind(p);
+        return Rendered::success(tailwind(p));
     case PaletteFormat::ase:
-        return SwatchExchange::write(p);
+        return Rendered::success(SwatchExchange::write(p));
     case PaletteFormat::json: {
         auto encoded = JsonCodec::encodeGeneratedPalette(p);
-        if (!encoded.value) {
-            error = encoded.error;
-            return std::nullopt;
-        }
-        return *encoded.value + "\n";
+        if (!encoded.value)
+            return Rendered::failure(std::move(encoded.error));
+        return Rendered::success(*encoded.value + "\n");
     }
     }
-    return std::nullopt;
+    return Rendered::failure("not a palette format");
 }
 
-std::optional<std::string> file(const GeneratedPalette& p, PaletteFormat format, std::string& error) {
+Result<std::string> file(const GeneratedPalette& p, PaletteFormat format) {
     if (format == PaletteFormat::tailwind) {
         std::string object = tailwind(p);
         object.pop_back(); // the line break
-        return "module.exports = " + object + ";\n";
+        return Result<std::string>::success("module.exports = " + object + ";\n");
     }
-    return render(p, format, false, error);
+    return render(p, format, false);
 }
 
-QString writeFile(const QString& path, const GeneratedPalette& p, PaletteFormat format) {
-    std::string error;
-    const auto bytes = file(p, format, error);
+Result<void, QString> writeFile(const QString& path, const GeneratedPalette& p, PaletteFormat format) {
+    const Result<std::string> bytes = file(p, format);
     if (!bytes)
-        return QStringLiteral("Could not write %1: %2").arg(path, QString::fromStdString(error));
-    return FileAccess::writeAtomically(path, QByteArray::fromStdString(*bytes));
+        return Result<void, QString>::failure(
+            QStringLiteral("Could not write %1: %2").arg(path, QString::fromStdString(bytes.error)));
+    return FileAccess::writeAtomically(path, QByteArray::fromStdString(*bytes.value));
 }
 
 const std::vector<ExportFormat>& exportFormats() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/generatedpalette.h"
+#include "palette/result.h"
 
 #include <QString>
 
@@ -43,18 +44,19 @@ std::string tokens(const GeneratedPalette& palette);
 std::string tailwind(const GeneratedPalette& palette);
 
 // The palette in one of the formats (ase: the Adobe Swatch Exchange bytes, binary); json fails only
-// for a non-finite channel (`error` says why).
-std::optional<std::string> render(const GeneratedPalette& palette, PaletteFormat format, bool colorBlocks,
-                                  std::string& error);
+// for a non-finite channel, and says why.
+[[nodiscard]] Result<std::string> render(const GeneratedPalette& palette, PaletteFormat format,
+                                         bool colorBlocks);
 
 // A palette as a file of that format: as `render` without colour blocks, except that Tailwind's
 // object becomes a CommonJS module ("module.exports = {…};") that a Tailwind config can require.
-std::optional<std::string> file(const GeneratedPalette& palette, PaletteFormat format, std::string& error);
+[[nodiscard]] Result<std::string> file(const GeneratedPalette& palette, PaletteFormat format);
 
 // Writes `file` of the palette to the path atomically (FileAccess::writeAtomically: nothing partial is
-// ever there, and a link at the path is replaced, not written through). Empty on success, else
-// the reason ("Could not write /x/Violet.ase: Permission denied").
-QString writeFile(const QString& path, const GeneratedPalette& palette, PaletteFormat format);
+// ever there, and a link at the path is replaced, not written through). The error says why
+// ("Could not write /x/Violet.ase: Permission denied").
+[[nodiscard]] Result<void, QString> writeFile(const QString& path, const GeneratedPalette& palette,
+                                              PaletteFormat format);
 
 // The file formats a palette is exported in, in the order a file dialog offers them.
 struct ExportFormat {

@@ -188,9 +188,10 @@ PalettePersistence::readUnderLock(const std::vector<SavedPalette>& knownList, co
         return onDisk;
     if (known.unreadable && digest == known.digest) {
         // The file the caller could not read at start: keep it aside, then start afresh.
-        error = FileAccess::moveAside(m_path);
-        if (!error.isEmpty())
+        if (auto aside = FileAccess::moveAside(m_path); !aside) {
+            error = aside.error;
             return std::nullopt;
+        }
         return knownList;
     }
     return std::nullopt;
@@ -201,8 +202,8 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
                                                                 LockWait wait) const {
     UpdateResult result;
     const QString folder = folderOf(m_path);
-    if (QString error = FileAccess::createFolders(folder); !error.isEmpty()) {
-        result.error = error;
+    if (auto created = FileAccess::createFolders(folder); !created) {
+        result.error = created.error;
         return result;
     }
 
@@ -235,8 +236,8 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
     }
     // The encoded text as it is, without a second copy of its megabytes.
     const QByteArray bytes = QByteArray::fromRawData(encoded.value->data(), qsizetype(encoded.value->size()));
-    if (QString error = FileAccess::writeAtomically(m_path, bytes); !error.isEmpty()) {
-        result.error = error;
+    if (auto written = FileAccess::writeAtomically(m_path, bytes); !written) {
+        result.error = written.error;
         return result;
     }
     result.snapshot = Snapshot{true, digestOf(*encoded.value), false};

@@ -35,16 +35,16 @@ std::vector<RGBAColor> RecentColorsStore::load() const {
     return read(exists).value_or(std::vector<RGBAColor>{});
 }
 
-QString RecentColorsStore::save(const std::vector<RGBAColor>& colors) const {
-    if (QString error = FileAccess::createFolders(QFileInfo(m_path).absolutePath()); !error.isEmpty())
-        return error;
+Result<void, QString> RecentColorsStore::save(const std::vector<RGBAColor>& colors) const {
+    if (auto folder = FileAccess::createFolders(QFileInfo(m_path).absolutePath()); !folder)
+        return folder;
     const JsonCodec::Encoded encoded = JsonCodec::encodeColors(colors);
     if (!encoded.value)
-        return QString::fromStdString(encoded.error);
+        return Result<void, QString>::failure(QString::fromStdString(encoded.error));
     bool exists = false;
     if (!read(exists) && exists)
-        if (QString error = FileAccess::moveAside(m_path); !error.isEmpty())
-            return error;
+        if (auto aside = FileAccess::moveAside(m_path); !aside)
+            return aside;
     return FileAccess::writeAtomically(m_path, QByteArray::fromStdString(*encoded.value + "\n"));
 }
 

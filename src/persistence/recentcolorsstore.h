@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color/rgbacolor.h"
+#include "palette/result.h"
 
 #include <QString>
 
@@ -28,9 +29,8 @@ class RecentColorsStore {
     std::vector<RGBAColor> load() const;
 
     // Writes exactly this list, atomically, creating the folder. A file there that cannot be read
-    // is first kept aside as recent-colors.json.unreadable-<UTC time>. Returns the error text,
-    // empty on success.
-    QString save(const std::vector<RGBAColor>& colors) const;
+    // is first kept aside as recent-colors.json.unreadable-<UTC time>.
+    [[nodiscard]] Result<void, QString> save(const std::vector<RGBAColor>& colors) const;
 
   private:
     // The colours of the file, or absent when there is a file that cannot be read.

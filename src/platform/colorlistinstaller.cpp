@@ -68,8 +68,10 @@ void copyToPrograms(const QString& fileName, const QByteArray& bytes) {
             if (!t.createPaletteFolder || !QDir().mkdir(t.paletteFolder))
                 continue;
         }
+        // Only the main file decides whether the install worked: a program's copy that cannot
+        // be written is left out, on purpose.
         if (const auto target = writablePalettePath(t.paletteFolder + u'/' + fileName, false))
-            ColorList::writeBytes(*target, bytes);
+            static_cast<void>(ColorList::writeBytes(*target, bytes));
     }
 }
 
@@ -110,9 +112,8 @@ InstallOutcome ColorListInstaller::install(const QString& name, const std::vecto
     if (!destination) {
         target = list.defaultFilePath();
         // Nothing else on Linux creates our colour-list folder.
-        const QString error = FileAccess::createFolders(ColorList::folderPath());
-        if (!error.isEmpty())
-            return {std::nullopt, error};
+        if (auto created = FileAccess::createFolders(ColorList::folderPath()); !created)
+            return {std::nullopt, created.error};
     } else if (destination->endsWith(u'/')) {
         target = *destination + name + QStringLiteral(".gpl");
     } else {

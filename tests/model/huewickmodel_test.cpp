@@ -672,9 +672,8 @@ TEST_F(Model, ExportWritesTheChosenFileInTheChosenFormat) {
         const CommandOutcome outcome = m->exportPalette(file, f.format);
         EXPECT_TRUE(outcome.succeeded);
         EXPECT_EQ(m->status(), QStringLiteral("Exported ") + name);
-        std::string error;
         EXPECT_EQ(contentsOf(file),
-                  QByteArray::fromStdString(*PaletteFormats::file(m->generated(), f.format, error)));
+                  QByteArray::fromStdString(PaletteFormats::file(m->generated(), f.format).value.value()));
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(RecentStore, RoundTripAndTheDefaultPlace) {
     const std::vector<RGBAColor> colors{RGBAColor(1, 0, 0), RGBAColor(0.2, 0.4, 0.6, 0.5)};
     RecentColorsStore store(path());
     EXPECT_TRUE(store.load().empty()) << "no file, no colours";
-    ASSERT_TRUE(store.save(colors).isEmpty());
+    ASSERT_TRUE(store.save(colors).succeeded);
     EXPECT_EQ(store.load(), colors);
     EXPECT_TRUE(read(path()).startsWith("[\n  {\n    \"alpha\" : 1,"));
 
@@ -72,7 +72,7 @@ TEST_F(RecentStore, UnreadableFilesAreNotReadAndAreKeptAsideOnSave) {
         EXPECT_TRUE(store.load().empty()) << c.what;
         EXPECT_TRUE(QFileInfo(path()).exists()) << c.what;
         EXPECT_TRUE(aside().isEmpty()) << c.what;
-        ASSERT_TRUE(store.save({RGBAColor(1, 1, 1)}).isEmpty()) << c.what;
+        ASSERT_TRUE(store.save({RGBAColor(1, 1, 1)}).succeeded) << c.what;
         EXPECT_EQ(store.load(), std::vector<RGBAColor>{RGBAColor(1, 1, 1)}) << c.what;
         EXPECT_EQ(aside().size(), 1) << c.what;
     }
@@ -85,7 +85,7 @@ TEST_F(RecentStore, ASaveNeverWritesThroughALink) {
     QDir().mkpath(dir.path() + "/Huewick");
     ASSERT_TRUE(QFile::link(theirs, path()));
     RecentColorsStore store(path());
-    ASSERT_TRUE(store.save({RGBAColor(0, 0, 1)}).isEmpty());
+    ASSERT_TRUE(store.save({RGBAColor(0, 0, 1)}).succeeded);
     EXPECT_EQ(read(theirs), "someone else's");
     EXPECT_FALSE(QFileInfo(path()).isSymLink());
     EXPECT_EQ(store.load(), std::vector<RGBAColor>{RGBAColor(0, 0, 1)});
