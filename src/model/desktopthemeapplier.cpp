@@ -201,8 +201,8 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
             }
             if (!read.bytes.startsWith(kOurHeader)) {
                 // Someone else's colors.css: kept aside, put back on Restore.
-                if (const QString error = FileAccess::writeAtomically(backup, read.bytes); !error.isEmpty()) {
-                    report.problems << label + QStringLiteral(": ") + error;
+                if (const auto written = FileAccess::writeAtomically(backup, read.bytes); !written) {
+                    report.problems << label + QStringLiteral(": ") + written.error;
                     continue;
                 }
                 entry.insert(QStringLiteral("colorsBackup"), true);
@@ -219,15 +219,14 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
         const bool gtk4 = &g == &kGtkFolders[0];
         const std::string css =
             gtk4 ? DesktopThemeFormats::gtk4Css(theme) : DesktopThemeFormats::gtk3Css(theme);
-        if (const QString error = FileAccess::writeAtomically(colorsCss, QByteArray::fromStdString(css));
-            !error.isEmpty()) {
-            report.problems << label + QStringLiteral(": ") + error;
+        if (const auto written = FileAccess::writeAtomically(colorsCss, QByteArray::fromStdString(css));
+            !written) {
+            report.problems << label + QStringLiteral(": ") + written.error;
             continue;
         }
         if (!hasBlock) {
-            if (const QString error = FileAccess::writeAtomically(gtkCss, importBlock() + old);
-                !error.isEmpty()) {
-                report.problems << label + QStringLiteral(": ") + error;
+            if (const auto written = FileAccess::writeAtomically(gtkCss, importBlock() + old); !written) {
+                report.problems << label + QStringLiteral(": ") + written.error;
                 continue;
             }
         }
@@ -260,7 +259,7 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
         if (!QDir().mkpath(folder))
             error = QStringLiteral("could not create folder %1").arg(folder);
         else
-            error = FileAccess::writeAtomically(file, QByteArray::fromStdString(scheme));
+            error = FileAccess::writeAtomically(file, QByteArray::fromStdString(scheme)).error;
         if (error.isEmpty()) {
             const CommandRun run = m_runner(QLatin1String(kKdeTool), {id});
             if (run.exitCode != 0) {
@@ -346,9 +345,8 @@ DesktopThemeApplier::Report DesktopThemeApplier::restore() {
                 rest.remove(at, importBlock().size());
                 if (rest.isEmpty() && entry.value(QStringLiteral("createdGtkCss")).toBool()) {
                     QFile::remove(gtkCss);
-                } else if (const QString error = FileAccess::writeAtomically(gtkCss, rest);
-                           !error.isEmpty()) {
-                    report.problems << label + QStringLiteral(": ") + error;
+                } else if (const auto written = FileAccess::writeAtomically(gtkCss, rest); !written) {
+                    report.problems << label + QStringLiteral(": ") + written.error;
                     ok = false;
                 }
             }
@@ -367,9 +365,8 @@ DesktopThemeApplier::Report DesktopThemeApplier::restore() {
             const FileAccess::Read kept =
                 FileAccess::readRegular(backup, kReadLimit, FileAccess::Links::refuse);
             if (kept.exists && kept.error.isEmpty()) {
-                if (const QString error = FileAccess::writeAtomically(colorsCss, kept.bytes);
-                    !error.isEmpty()) {
-                    report.problems << label + QStringLiteral(": ") + error;
+                if (const auto written = FileAccess::writeAtomically(colorsCss, kept.bytes); !written) {
+                    report.problems << label + QStringLiteral(": ") + written.error;
                     ok = false;
                 }
             }
