@@ -41,4 +41,8 @@ A click on a swatch copies the colour; Save + Install keeps the palette and
 installs it as a GIMP palette that GIMP, Inkscape, Krita, Scribus, Aseprite
 and LibreOffice read. huewick-cli gives the same palettes to scripts, as
 JSON, CSS, design tokens, a Tailwind config or a GIMP palette.")
+# The files' dates in the package: the build's one date (packaging/clampdates.cmake), and
+# SOURCE_DATE_EPOCH for what CPack writes itself.
+set(CPACK_HUEWICK_SOURCE_DATE_EPOCH ${HUEWICK_SOURCE_DATE_EPOCH})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/clampdates.cmake)
 include(CPack)
