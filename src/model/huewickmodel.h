@@ -92,7 +92,7 @@ class HuewickModel : public QObject {
     // The last distinct source colours that came from typing, pasting, dropping or sampling,
     // newest first, at most kRecentLimit, each with its descriptive name (ids "recent-0" …).
     std::vector<NamedColor> recentColors() const;
-    static constexpr int kRecentLimit = 12;
+    static constexpr int kRecentLimit = 6; // the header's row shows them all
 
     // Written by the workspace picker.
     void setSelectedTab(WorkspaceTab tab);

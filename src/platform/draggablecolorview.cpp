@@ -51,6 +51,15 @@ void DraggableColorView::setLabel(const QString& label) {
     applyTexts();
 }
 
+void DraggableColorView::setDescription(const QString& description) {
+    m_description = description;
+    applyTexts();
+}
+
+QString DraggableColorView::copyDescription() {
+    return QStringLiteral("Click to copy this color, or drag it into a compatible color control.");
+}
+
 void DraggableColorView::setCornerRadius(double radius) {
     m_cornerRadius = radius;
     update();
@@ -70,8 +79,7 @@ void DraggableColorView::setPaintedColor(std::optional<RGBAColor> color) {
 void DraggableColorView::applyTexts() {
     setToolTip(m_label + QStringLiteral(" \u2014 click to copy, drag to use"));
     setAccessibleName(m_label + QLatin1Char(' ') + QString::fromStdString(m_color.hex()));
-    setAccessibleDescription(
-        QStringLiteral("Click to copy this color, or drag it into a compatible color control."));
+    setAccessibleDescription(m_description);
 }
 
 QSize DraggableColorView::sizeHint() const {

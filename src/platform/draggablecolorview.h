@@ -38,6 +38,10 @@ class DraggableColorView : public QAbstractButton {
     void setPaintedColor(std::optional<RGBAColor> color);
     // Sets the tooltip and the accessible texts again, also when the label is unchanged.
     void setLabel(const QString& label);
+    // What screen readers hear after the name: what a click and a drag do, and where the swatch
+    // sits. Kept across colour and label changes; by default the words of a swatch that copies.
+    void setDescription(const QString& description);
+    static QString copyDescription();
     void setCornerRadius(double radius);
     void setOnClick(std::function<void()> onClick);
 
@@ -76,6 +80,7 @@ class DraggableColorView : public QAbstractButton {
     RGBAColor m_color;
     std::optional<RGBAColor> m_paintedColor;
     QString m_label;
+    QString m_description = copyDescription();
     double m_cornerRadius;
     std::function<void()> m_onClick;
     std::vector<MenuAction> m_menuActions;

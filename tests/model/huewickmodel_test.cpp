@@ -619,14 +619,14 @@ TEST_F(Recent, TypedPastedDroppedAndSampledColorsCountAndUseDoesNot) {
     EXPECT_EQ(hexes(*m).size(), 4u);
 }
 
-TEST_F(Recent, TwelveDistinctNewestFirst) {
+TEST_F(Recent, TheNewestDistinctOnesUpToTheLimit) {
     auto m = makeWithRecent();
     for (int i = 0; i < 15; ++i)
         m->setSourceFromText(QStringLiteral("rgb(%1 0 0)").arg(i * 10));
     m->setSourceFromText(QStringLiteral("rgb(100 0 0)")); // again: moves to the front, no copy
     m->setSourceFromText(QStringLiteral("#640000"));      // the same colour written otherwise
     const auto list = hexes(*m);
-    ASSERT_EQ(list.size(), 12u);
+    ASSERT_EQ(list.size(), std::size_t(HuewickModel::kRecentLimit));
     EXPECT_EQ(list[0], "#640000");
     EXPECT_EQ(std::count(list.begin(), list.end(), "#640000"), 1);
     EXPECT_EQ(list[1], "#8C0000");

@@ -13,7 +13,6 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -27,9 +26,12 @@ constexpr int kSwatchSide = 104;
 constexpr double kSwatchRadius = 18;
 constexpr int kMarkInset = 8;
 const QString kSourceID = QStringLiteral("source");
-constexpr int kRecentSide = 12;
-constexpr int kRecentSpacing = 3;
-constexpr int kRecentColumns = 6;
+// The recent colours sit on the hex text's line, as tall as it, one every 24 points: a pointer
+// has a 24-point target around each (the circle of 24 around one meets no other), and nothing of
+// the header moves for them.
+constexpr int kRecentSide = 18;
+constexpr int kRecentPitch = 24;
+constexpr double kRecentRadius = 4;
 
 // The outline a colour drag shows around the source swatch; it takes no clicks.
 class DropOutline : public QWidget {
@@ -118,7 +120,12 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     m_hex->setFont(ui::font(13, QFont::Medium, true));
     m_hex->setLevel(ui::Level::secondary);
     m_hex->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    column->addWidget(m_hex);
+    // The hex text, then the recent colours at the line's end, newest first.
+    m_hexLine = new QHBoxLayout;
+    m_hexLine->setContentsMargins(0, 0, 0, 0);
+    m_hexLine->setSpacing(kRecentPitch - kRecentSide);
+    m_hexLine->addWidget(m_hex, 1);
+    column->addLayout(m_hexLine);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -131,11 +138,7 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     m_copy->setSymbol(QStringLiteral("doc.on.doc"));
     buttons->addWidget(m_sample);
     buttons->addWidget(m_copy);
-    buttons->addStretch(1);
-    // The recent colours: two rows of six small swatches beside the buttons, newest first.
-    m_recentRow = new QGridLayout;
-    m_recentRow->setSpacing(kRecentSpacing);
-    buttons->addLayout(m_recentRow);
+    buttons->addStretch(1); // the row is free beyond the buttons: more go after Copy
     column->addLayout(buttons);
 
     layout->addLayout(column, 1);
@@ -200,6 +203,8 @@ void CaptureHeader::refreshSource() {
 }
 
 void CaptureHeader::refreshColorVision() {
+    for (DraggableColorView* recent : m_recent)
+        recent->setPaintedColor(m_model->shownColor(recent->color()));
     const ColorVision vision = m_model->colorVision();
     m_visionChip->setVisible(vision != ColorVision::normal);
     const QString name = QString::fromUtf8(displayName(vision).data(), qsizetype(displayName(vision).size()));
@@ -224,23 +229,29 @@ void CaptureHeader::refreshMark() {
 }
 
 void CaptureHeader::refreshRecent() {
-    for (DraggableColorView* old : m_recent)
+    for (DraggableColorView* old : m_recent) {
+        // Out of the line at once; deleted later, since a click on it may be what changed the row.
+        m_hexLine->removeWidget(old);
+        old->hide();
         old->deleteLater();
+    }
     m_recent.clear();
     for (const NamedColor& recent : m_model->recentColors()) {
         const QString name = QString::fromStdString(recent.name);
         const QString hex = QString::fromStdString(recent.color.hex());
         DraggableColorView* view = NativeColorSwatch{
-            recent.color, QStringLiteral("Recent color ") + name, 3.0,
+            recent.color, QStringLiteral("Recent color ") + name, kRecentRadius,
             [model = m_model, color = recent.color] {
                 model->useRecent(color);
             }}.makeView(this);
         view->setObjectName(QStringLiteral("recentSwatch"));
         view->setFixedSize(kRecentSide, kRecentSide);
+        view->setDescription(QStringLiteral(
+            "Click to make this color the source again, or drag it into a compatible color control."));
         view->setToolTip(name + u' ' + hex + QStringLiteral(" \u2014 click to use, drag to carry"));
+        view->setPaintedColor(m_model->shownColor(recent.color));
         ui::setCopyMenu(view, m_model, [recent] { return recent; });
-        const int index = static_cast<int>(m_recent.size());
-        m_recentRow->addWidget(view, index / kRecentColumns, index % kRecentColumns);
+        m_hexLine->addWidget(view, 0, Qt::AlignVCenter);
         m_recent << view;
     }
     emit recentSwatchesChanged();
@@ -271,7 +282,8 @@ void CaptureHeader::beginEditing() {
         m_field->selectAll();
         return;
     }
-    m_field->setGeometry(m_hex->geometry().adjusted(-4, -3, 4, 3));
+    // Over the whole line, recent colours included: room for the longer colour texts.
+    m_field->setGeometry(m_hexLine->geometry().adjusted(-4, -3, 4, 3));
     m_field->setText(m_hex->text());
     setFieldInvalid(false);
     m_field->show();

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 
 namespace huewick {
@@ -74,7 +74,7 @@ class CaptureHeader : public QWidget {
     ui::PanelButton* m_visionChip;
     QLineEdit* m_field = nullptr;
     QWidget* m_dropOutline;
-    QGridLayout* m_recentRow;
+    QHBoxLayout* m_hexLine;
     QList<DraggableColorView*> m_recent;
 };
 

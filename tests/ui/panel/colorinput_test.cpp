@@ -16,11 +16,16 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineF>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 using namespace huewick;
 using namespace huewick::testing;
@@ -277,6 +282,12 @@ TEST_F(ColorInput, TheRecentRowAfterThreeSourcesAndAfterARestart) {
     const QStringList expected{"Recent color Vivid Blue #0000FF", "Recent color Pale Green #00FF00",
                                "Recent color Vivid Coral #FF0000"};
     EXPECT_EQ(recentNames(), expected);
+    // Screen readers hear what a click does here: not a copy, the source again.
+    for (DraggableColorView* swatch : view()->header()->recentSwatches())
+        EXPECT_EQ(
+            swatch->accessibleDescription(),
+            QStringLiteral(
+                "Click to make this color the source again, or drag it into a compatible color control."));
 
     // A click makes a recent colour the source; the row keeps its order.
     DraggableColorView* red = view()->header()->recentSwatches().back();
@@ -332,18 +343,55 @@ TEST_F(ColorInput, APipeInPlaceOfTheRecentFileIsNotRead) {
 
 namespace {
 
-// Twelve recent colours fit beside the header's buttons: nothing in the panel moves for them.
-TEST_F(ColorInput, TheRecentRowMovesNothing) {
-    const QRect header = view()->header()->geometry();
-    const QRect sample = view()->header()->sampleButton()->geometry();
-    for (int i = 0; i < HuewickModel::kRecentLimit; ++i)
+// A full row of recent colours moves nothing in the header, and each is a 24-point target as
+// pointers count it: the circle of 24 around its middle meets no other target, and no other
+// small one's circle.
+TEST_F(ColorInput, TheRecentRowMovesNothingAndEachIsA24PointTarget) {
+    CaptureHeader* header = view()->header();
+    const QRect headerRect = header->geometry();
+    std::map<QString, QRect> before;
+    for (const char* name : {"sourceName", "sourceHex", "sampleButton", "copyButton", "sourceSwatch"})
+        before[QString::fromLatin1(name)] = find<QWidget>(header, QString::fromLatin1(name))->geometry();
+    for (int i = 0; i < HuewickModel::kRecentLimit + 3; ++i)
         m_model->setSourceFromText(QStringLiteral("rgb(%1 90 200)").arg(i * 20));
     spin(20);
-    ASSERT_EQ(view()->header()->recentSwatches().size(), HuewickModel::kRecentLimit);
-    EXPECT_EQ(view()->header()->geometry(), header);
-    EXPECT_EQ(view()->header()->sampleButton()->geometry(), sample);
-    for (DraggableColorView* swatch : view()->header()->recentSwatches())
-        EXPECT_TRUE(view()->header()->rect().contains(swatch->geometry()));
+    const QList<DraggableColorView*> recent = header->recentSwatches();
+    ASSERT_EQ(recent.size(), HuewickModel::kRecentLimit);
+    EXPECT_EQ(header->geometry(), headerRect);
+    for (const auto& [name, rect] : before) {
+        const QRect now = find<QWidget>(header, name)->geometry();
+        if (name == QStringLiteral("sourceHex")) { // it gives up width at its end, nothing else
+            EXPECT_EQ(now.topLeft(), rect.topLeft());
+            EXPECT_EQ(now.height(), rect.height());
+        } else {
+            EXPECT_EQ(now, rect) << name.toStdString();
+        }
+    }
+
+    auto distance = [](QPointF p, const QRectF& r) {
+        const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+        const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+        return std::hypot(dx, dy);
+    };
+    // Everything a pointer can act on in the header.
+    std::vector<QWidget*> targets(recent.begin(), recent.end());
+    for (const char* name : {"sourceName", "sourceHex", "sampleButton", "copyButton", "sourceSwatch"})
+        targets.push_back(find<QWidget>(header, QString::fromLatin1(name)));
+    for (DraggableColorView* swatch : recent) {
+        EXPECT_TRUE(header->rect().contains(swatch->geometry()));
+        const QPointF middle = QRectF(swatch->geometry()).center();
+        for (QWidget* other : targets) {
+            if (other == swatch)
+                continue;
+            // Rects as areas: a widget of width w covers [x, x + w).
+            const QRectF area(other->geometry());
+            EXPECT_GE(distance(middle, area), 12.0)
+                << swatch->accessibleName().toStdString() << " meets " << other->objectName().toStdString();
+            if (qobject_cast<DraggableColorView*>(other) && other->width() < 24) {
+                EXPECT_GE(QLineF(middle, area.center()).length(), 24.0);
+            }
+        }
+    }
 }
 
 } // namespace
