@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 
 namespace huewick {
@@ -78,6 +79,13 @@ QString kdeColorScheme(const QByteArray& text) {
         }
     }
     return {};
+}
+
+// The places a report names, always in one order: KDE, GTK, GNOME accent.
+void sortPlaces(QStringList& places) {
+    const QStringList order{QStringLiteral("KDE"), QStringLiteral("GTK"), QStringLiteral("GNOME accent")};
+    std::sort(places.begin(), places.end(),
+              [&](const QString& x, const QString& y) { return order.indexOf(x) < order.indexOf(y); });
 }
 
 QString shortId() {
@@ -311,6 +319,7 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
         else
             report.problems << QStringLiteral("GNOME accent: could not be set");
     }
+    sortPlaces(report.done);
     return report;
 }
 
@@ -413,6 +422,7 @@ DesktopThemeApplier::Report DesktopThemeApplier::restore() {
         QFile::remove(statePath());
         QDir().rmdir(stateFolder);
     }
+    sortPlaces(report.done);
     return report;
 }
 

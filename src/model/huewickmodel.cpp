@@ -1,5 +1,7 @@
 #include "model/huewickmodel.h"
 
+#include "model/desktopcolors.h"
+
 #include "color/colornamer.h"
 #include "color/colortext.h"
 #include "color/cssformat.h"
@@ -52,6 +54,10 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
         loadSavedPalettes();
     m_history = new SourceHistory(this);
     m_adjustment = new OklchAdjustment(this, m_history);
+    if (services.desktopFolders)
+        m_desktopColors = new DesktopColors(
+            *services.desktopFolders, &DesktopThemeApplier::runProcess,
+            [this](const QString& status, const QString& detail) { showStatus(status, detail); }, this);
 }
 
 void HuewickModel::loadSavedPalettes() {

@@ -3,6 +3,7 @@
 #include "model/colorlistinstalling.h"
 #include "model/coloroffer.h"
 #include "model/commandoutcome.h"
+#include "model/desktopthemeapplier.h"
 #include "model/exportfilechoosing.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
@@ -28,6 +29,7 @@
 
 namespace huewick {
 
+class DesktopColors;
 class OklchAdjustment;
 class SourceHistory;
 
@@ -65,6 +67,8 @@ class HuewickModel : public QObject {
         std::optional<RecentColorsStore> recentColors = std::nullopt;
         // Where "Export Palette…" writes: the desktop's save dialog; none in the CLI.
         std::shared_ptr<ExportFileChoosing> exportChooser{};
+        // Where applying a theme to the desktop writes; absent, the model has no desktop colours.
+        std::optional<DesktopThemeApplier::Folders> desktopFolders = std::nullopt;
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -175,6 +179,8 @@ class HuewickModel : public QObject {
     // The model's parts: the sources of this run to undo and redo, and the OKLCH adjustment.
     SourceHistory& history() const { return *m_history; }
     OklchAdjustment& adjustment() const { return *m_adjustment; }
+    // Applying a theme to the desktop and restoring it; null when the model was given no folders.
+    DesktopColors* desktopColors() const { return m_desktopColors; }
 
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
@@ -261,8 +267,9 @@ class HuewickModel : public QObject {
     QString m_loadError;
     std::optional<RecentColorsStore> m_recentStore;
     std::vector<RGBAColor> m_recent;
-    SourceHistory* m_history = nullptr;      // a child of the model
-    OklchAdjustment* m_adjustment = nullptr; // a child of the model
+    SourceHistory* m_history = nullptr;       // a child of the model
+    OklchAdjustment* m_adjustment = nullptr;  // a child of the model
+    DesktopColors* m_desktopColors = nullptr; // a child of the model, or none
 };
 
 } // namespace huewick

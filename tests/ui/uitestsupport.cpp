@@ -40,6 +40,9 @@ std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
                                     m_systemColors};
     services.recentColors = RecentColorsStore(recentPath());
     services.exportChooser = m_exportChooser;
+    services.desktopFolders = DesktopThemeApplier::Folders{m_home.path() + QStringLiteral("/config"),
+                                                           m_home.path() + QStringLiteral("/data"),
+                                                           m_home.path() + QStringLiteral("/state")};
     return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
 }
 

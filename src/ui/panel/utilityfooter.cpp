@@ -1,5 +1,6 @@
 #include "ui/panel/utilityfooter.h"
 
+#include "model/desktopcolors.h"
 #include "model/huewickmodel.h"
 #include "platform/colorpasteboard.h"
 #include "ui/panel/statusline.h"
@@ -75,6 +76,21 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
         ui::SymbolIcon::icon(QStringLiteral("square.and.arrow.up"), m_menu, QPalette::WindowText),
         QStringLiteral("Export Palette\u2026"));
     exportPalette->setObjectName(QStringLiteral("exportPalette"));
+    // Shown while a theme of ours is on the desktop.
+    if (DesktopColors* desktop = model->desktopColors()) {
+        QAction* restore = m_menu->addAction(
+            ui::SymbolIcon::icon(QStringLiteral("arrow.uturn.backward"), m_menu, QPalette::WindowText),
+            QStringLiteral("Restore Desktop Colors"));
+        restore->setObjectName(QStringLiteral("restoreDesktopColors"));
+        const auto sync = [restore, desktop] {
+            restore->setVisible(desktop->isApplied());
+            restore->setEnabled(!desktop->isBusy());
+        };
+        sync();
+        connect(desktop, &DesktopColors::appliedChanged, restore, sync);
+        connect(desktop, &DesktopColors::busyChanged, restore, sync);
+        connect(restore, &QAction::triggered, desktop, &DesktopColors::restore);
+    }
     m_menu->addSeparator();
     QAction* quit =
         m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("power"), m_menu, QPalette::WindowText),

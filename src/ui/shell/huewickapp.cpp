@@ -76,6 +76,7 @@ HuewickModel* HuewickApp::makeModel(QObject* parent, ColorSamplerService** sampl
                                     std::make_shared<SystemColorsDialog>()};
     services.recentColors = RecentColorsStore();
     services.exportChooser = std::make_shared<ExportFileDialog>();
+    services.desktopFolders = DesktopThemeApplier::defaultFolders();
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

@@ -1,10 +1,12 @@
 #include "ui/themes/themesection.h"
 
+#include "model/desktopcolors.h"
 #include "model/huewickmodel.h"
 #include "palette/lookalikewarnings.h"
 #include "palette/themecontrast.h"
 #include "ui/themes/themepreview.h"
 #include "ui/widgets/copymenu.h"
+#include "ui/widgets/panelbutton.h"
 #include "ui/widgets/swatchcell.h"
 #include "ui/widgets/textlabel.h"
 #include "ui/widgets/uistyle.h"
@@ -72,6 +74,27 @@ ThemeSection::ThemeSection(const ThemePalette& palette, HuewickModel* model, int
     warnings->setContentsMargins(0, 0, 0, 0);
     warnings->setSpacing(4);
     figures->addWidget(m_warnings);
+
+    if (DesktopColors* desktop = model->desktopColors()) {
+        const bool light = palette.appearance == Appearance::light;
+        auto* apply =
+            new ui::PanelButton(ui::PanelButton::Kind::bordered, QStringLiteral("Apply to Desktop"), this);
+        apply->setObjectName(QStringLiteral("applyToDesktop"));
+        apply->setAccessibleDescription(
+            light ? QStringLiteral(
+                        "Puts the light theme's colors on KDE, GTK and GNOME; Restore Desktop Colors in "
+                        "the More menu takes them back")
+                  : QStringLiteral(
+                        "Puts the dark theme's colors on KDE, GTK and GNOME; Restore Desktop Colors in "
+                        "the More menu takes them back"));
+        apply->setToolTip(light ? QStringLiteral("Apply the light theme to the desktop")
+                                : QStringLiteral("Apply the dark theme to the desktop"));
+        layout->addWidget(apply, 0, Qt::AlignLeft);
+        connect(apply, &QAbstractButton::clicked, this,
+                [this, desktop] { desktop->apply(m_model->generated(), m_palette.appearance); });
+        connect(desktop, &DesktopColors::busyChanged, apply,
+                [apply, desktop] { apply->setEnabled(!desktop->isBusy()); });
+    }
 
     rebuild();
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &ThemeSection::updateMarks);
