@@ -7,6 +7,7 @@
 #include "color/cssformat.h"
 #include "color/oklch.h"
 #include "model/oklchadjustment.h"
+#include "model/savedlistwrites.h"
 #include "model/sourcehistory.h"
 
 #include <QFileInfo>
@@ -38,12 +39,13 @@ Uuid randomUuid() {
 } // namespace
 
 HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QObject* parent)
-    : QObject(parent), m_persistence(std::move(services.persistence)),
-      m_installer(std::move(services.installer)), m_pasteboard(std::move(services.pasteboard)),
-      m_sampler(std::move(services.sampler)), m_systemColors(std::move(services.systemColors)),
-      m_runLater(std::move(services.runLater)), m_exportChooser(std::move(services.exportChooser)),
-      m_status(QStringLiteral("Click to copy \u00B7 drag to use")), m_lockWait(services.lockWait),
+    : QObject(parent), m_installer(std::move(services.installer)),
+      m_pasteboard(std::move(services.pasteboard)), m_sampler(std::move(services.sampler)),
+      m_systemColors(std::move(services.systemColors)), m_runLater(std::move(services.runLater)),
+      m_exportChooser(std::move(services.exportChooser)),
+      m_status(QStringLiteral("Click to copy \u00B7 drag to use")),
       m_recentStore(std::move(services.recentColors)) {
+    m_savedListWrites = new SavedListWrites(this, std::move(services.persistence), services.lockWait);
     m_generated = m_generator.generate(initialColor);
     if (m_recentStore) {
         m_recent = m_recentStore->load();
@@ -64,8 +66,7 @@ void HuewickModel::loadSavedPalettes() {
     if (m_loaded)
         return;
     m_loaded = true;
-    PalettePersistence::LoadResult loaded = m_persistence.load();
-    m_fileSnapshot = loaded.snapshot;
+    PalettePersistence::LoadResult loaded = m_savedListWrites->load();
     if (loaded.palettes) {
         setSavedPalettes(std::move(*loaded.palettes));
     } else {
@@ -202,71 +203,23 @@ CommandOutcome HuewickModel::install(const SavedPalette& palette) {
     return finish(false, QStringLiteral("Install failed: ") + outcome.error);
 }
 
-CommandOutcome HuewickModel::writeSavedList(SavedListWrite write) {
-    loadSavedPalettes();
-    write.deadline = QDeadlineTimer(m_persistence.lockTimeoutMs());
-    if (m_waitingWrites.empty()) {
-        if (std::optional<CommandOutcome> done = tryWrite(write, true))
-            return *done;
-    }
-    m_waitingWrites.push_back(std::move(write));
-    scheduleRetry();
-    return {false, m_status, true};
-}
-
-std::optional<CommandOutcome> HuewickModel::tryWrite(const SavedListWrite& write, bool firstTry) {
-    auto result = m_persistence.update(m_savedPalettes, m_fileSnapshot, write.change, m_lockWait);
-    if (result.busy) {
-        if (firstTry || !write.deadline.hasExpired()) {
-            const QString holder =
-                result.busyHolder > 0 ? QStringLiteral(" (process %1)").arg(result.busyHolder) : QString();
-            setStatus(QStringLiteral("Waiting for another Huewick%1 to finish saving\u2026").arg(holder));
-            return std::nullopt;
-        }
-        return finish(false, write.failurePrefix + m_persistence.stillSavingMessage(result.busyHolder));
-    }
-    if (!result.palettes) // the list stays as it was
-        return finish(false, write.failurePrefix + result.error);
-    m_fileSnapshot = result.snapshot;
-    setSavedPalettes(std::move(*result.palettes));
-    return write.afterWrite();
-}
-
-void HuewickModel::scheduleRetry() {
-    if (m_retryScheduled)
-        return;
-    m_retryScheduled = true;
-    runLater(kLockRetryInterval, [this] { retryWaitingWrites(); });
-}
-
-void HuewickModel::retryWaitingWrites() {
-    m_retryScheduled = false;
-    while (!m_waitingWrites.empty()) {
-        if (!tryWrite(m_waitingWrites.front(), false)) {
-            scheduleRetry();
-            return;
-        }
-        m_waitingWrites.pop_front();
-    }
-}
-
 CommandOutcome HuewickModel::deletePalette(const SavedPalette& palette) {
     // `palette` may be an element of the list this replaces: keep what is needed of it first.
     const Uuid id = palette.id;
     const QString name = text(palette.name);
-    return writeSavedList({[id](std::vector<SavedPalette>& list) {
-                               std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
-                           },
-                           QStringLiteral("Delete failed: "),
-                           [this, name] { return finish(true, QStringLiteral("Deleted ") + name); },
-                           {}});
+    return m_savedListWrites->write(
+        {[id](std::vector<SavedPalette>& list) {
+             std::erase_if(list, [&id](const SavedPalette& p) { return p.id == id; });
+         },
+         QStringLiteral("Delete failed: "),
+         [this, name] { return finish(true, QStringLiteral("Deleted ") + name); }});
 }
 
 CommandOutcome HuewickModel::saveAndInstallCurrent() {
     std::vector<NamedColor> colors = m_generated.exportColors();
     SavedPalette palette{randomUuid(), m_generated.sourceName, currentTimestamp(), m_generated.source,
                          colors};
-    return writeSavedList(
+    return m_savedListWrites->write(
         {[palette](std::vector<SavedPalette>& list) { list.insert(list.begin(), palette); },
          QStringLiteral("Save failed: "), // and nothing is installed
          [this, colors = std::move(colors)] {
@@ -278,8 +231,7 @@ CommandOutcome HuewickModel::saveAndInstallCurrent() {
                  return finish(true,
                                QStringLiteral("Saved and installed ") + QFileInfo(*outcome.value).fileName());
              return finish(false, QStringLiteral("Saved, but install failed: ") + outcome.error);
-         },
-         {}});
+         }});
 }
 
 CommandOutcome HuewickModel::exportPalette(const QString& path, PaletteFormat format) {

@@ -16,12 +16,10 @@
 #include "persistence/palettepersistence.h"
 #include "persistence/recentcolorsstore.h"
 
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,6 +29,7 @@ namespace huewick {
 
 class DesktopColors;
 class OklchAdjustment;
+class SavedListWrites;
 class SourceHistory;
 
 // The one observable object behind a panel: what the panel shows, and every command it sends.
@@ -184,8 +183,6 @@ class HuewickModel : public QObject {
 
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
-    // A save or delete waiting for another program's lock tries again this often.
-    static constexpr std::chrono::milliseconds kLockRetryInterval{20};
     // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
     static constexpr const char* kSamplingUnavailable = "Screen sampling is not available on this desktop";
     static constexpr const char* kSamplingRemedy =
@@ -220,27 +217,13 @@ class HuewickModel : public QObject {
     // Shows a command's outcome in the status and returns it.
     CommandOutcome finish(bool succeeded, const QString& status);
 
-    // A change of the saved list, and what the command does once it is written.
-    struct SavedListWrite {
-        PalettePersistence::Change change;
-        QString failurePrefix; // "Save failed: ", "Delete failed: "
-        std::function<CommandOutcome()> afterWrite;
-        QDeadlineTimer deadline; // when a busy lock is given up
-    };
-    // Writes the change now, or, while another program holds the lock, queues it (behind any
-    // that already wait) and returns a pending outcome.
-    CommandOutcome writeSavedList(SavedListWrite write);
-    // One try of the write; absent while the lock is busy and the write's deadline is ahead
-    // (always on the first try), the command's outcome otherwise.
-    std::optional<CommandOutcome> tryWrite(const SavedListWrite& write, bool firstTry);
-    // Tries the queued writes in order (a retry runs later, once at a time).
-    void scheduleRetry();
-    void retryWaitingWrites();
     // Runs the task after the delay on the main thread, unless the model is gone by then.
     void runLater(std::chrono::milliseconds delay, std::function<void()> task);
 
+    // The saved list's writes publish the list and their outcome through the model.
+    friend class SavedListWrites;
+
     PaletteGenerator m_generator;
-    PalettePersistence m_persistence;
     std::shared_ptr<ColorListInstalling> m_installer;
     std::shared_ptr<PasteboardWriting> m_pasteboard;
     std::shared_ptr<ScreenColorSampling> m_sampler;
@@ -260,10 +243,7 @@ class HuewickModel : public QObject {
     bool m_loaded = false;
     bool m_copyPickedColor = false; // the running sampling also copies what it picks
 
-    PalettePersistence::Snapshot m_fileSnapshot; // what this model last read or wrote
-    PalettePersistence::LockWait m_lockWait;
-    std::deque<SavedListWrite> m_waitingWrites; // saves and deletes waiting for the lock, in order
-    bool m_retryScheduled = false;
+    SavedListWrites* m_savedListWrites = nullptr; // a child of the model
     QString m_loadError;
     std::optional<RecentColorsStore> m_recentStore;
     std::vector<RGBAColor> m_recent;

@@ -1,5 +1,6 @@
 #include "englishsystemtexts.h"
 #include "model/huewickmodel.h"
+#include "model/savedlistwrites.h"
 #include "model/servicefakes.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/savelock.h"
@@ -235,7 +236,7 @@ class ModelBesideAnotherSaver : public Model {
     // Runs the one retry that waits.
     void retry() {
         ASSERT_EQ(later->pending.size(), 1u);
-        EXPECT_EQ(later->pending.front().delay, HuewickModel::kLockRetryInterval);
+        EXPECT_EQ(later->pending.front().delay, SavedListWrites::kRetryInterval);
         later->runFirst();
     }
 };
