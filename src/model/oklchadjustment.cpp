@@ -113,6 +113,14 @@ double OklchAdjustment::shownMaximum(OklchChannel channel) {
     return channelRange(channel).maximum * scale(channel);
 }
 
+double OklchAdjustment::shownUnit(OklchChannel channel) {
+    return channelRange(channel).unit * scale(channel);
+}
+
+void OklchAdjustment::setShownValue(OklchChannel channel, double value) {
+    setValue(channel, value / scale(channel));
+}
+
 QString OklchAdjustment::fieldText(OklchChannel channel) const {
     const QLocale locale;
     const int places = decimals(channel);

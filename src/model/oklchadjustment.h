@@ -44,6 +44,7 @@ class OklchAdjustment : public QObject {
     // alpha): what a screen reader reports.
     double shownValue(OklchChannel channel) const;
     static double shownMaximum(OklchChannel channel);
+    static double shownUnit(OklchChannel channel);
 
     // A change that lasts (a drag, a key held down, a text entered): its every step is one undo
     // step and, when it ends having changed the source, one recent colour and the status
@@ -53,6 +54,8 @@ class OklchAdjustment : public QObject {
 
     // Sets one channel (clamped into its range); the palette follows at once.
     void setValue(OklchChannel channel, double value);
+    // Sets one channel from a value in the field's units (per cent for lightness and alpha).
+    void setShownValue(OklchChannel channel, double value);
     // Steps one channel by `units` of its unit (1 %, 0.005, 1°, 1 %), held inside its range.
     void step(OklchChannel channel, int units);
     // To the channel's minimum or maximum.

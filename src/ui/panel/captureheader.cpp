@@ -1,6 +1,7 @@
 #include "ui/panel/captureheader.h"
 
 #include "model/huewickmodel.h"
+#include "model/oklchadjustment.h"
 #include "platform/draggablecolorview.h"
 #include "platform/nativecolorswatch.h"
 #include "platform/qcolorconversion.h"
@@ -136,8 +137,15 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     m_copy = new ui::PanelButton(ui::PanelButton::Kind::bordered, QString(), this);
     m_copy->setObjectName(QStringLiteral("copyButton"));
     m_copy->setSymbol(QStringLiteral("doc.on.doc"));
+    m_adjust = new ui::PanelButton(ui::PanelButton::Kind::bordered, QString(), this);
+    m_adjust->setObjectName(QStringLiteral("adjustButton"));
+    m_adjust->setSymbol(QStringLiteral("slider.horizontal.3"));
+    m_adjust->setAccessibleName(QStringLiteral("Adjust"));
+    m_adjust->setToolTip(QStringLiteral("Adjust the color in OKLCH (Ctrl+E)"));
+    m_adjust->setCheckable(true);
     buttons->addWidget(m_sample);
     buttons->addWidget(m_copy);
+    buttons->addWidget(m_adjust);
     buttons->addStretch(1); // the row is free beyond the buttons: more go after Copy
     column->addLayout(buttons);
 
@@ -151,6 +159,10 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
 
     connect(m_sample, &QPushButton::clicked, model, &HuewickModel::beginSampling);
     connect(m_copy, &QPushButton::clicked, model, &HuewickModel::copySource);
+    OklchAdjustment* adjustment = &model->adjustment();
+    connect(m_adjust, &QPushButton::clicked, adjustment, &OklchAdjustment::toggle);
+    connect(adjustment, &OklchAdjustment::openChanged, this,
+            [this, adjustment] { m_adjust->setChecked(adjustment->isOpen()); });
     connect(model, &HuewickModel::generatedChanged, this, &CaptureHeader::refreshSource);
     connect(model, &HuewickModel::isSamplingChanged, this, &CaptureHeader::refreshSampling);
     connect(model, &HuewickModel::lastCopiedIDChanged, this, &CaptureHeader::refreshMark);

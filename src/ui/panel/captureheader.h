@@ -29,6 +29,8 @@ class CaptureHeader : public QWidget {
     DraggableColorView* sourceSwatch() const { return m_swatch; }
     ui::PanelButton* sampleButton() const { return m_sample; }
     ui::PanelButton* copyButton() const { return m_copy; }
+    // Opens and closes the Adjust view (checked while it shows).
+    ui::PanelButton* adjustButton() const { return m_adjust; }
     ui::PanelButton* colorVisionChip() const { return m_visionChip; }
     // The recent colours' small swatches, newest first.
     const QList<DraggableColorView*>& recentSwatches() const { return m_recent; }
@@ -71,6 +73,7 @@ class CaptureHeader : public QWidget {
     ui::TextLabel* m_hex;
     ui::PanelButton* m_sample;
     ui::PanelButton* m_copy;
+    ui::PanelButton* m_adjust;
     ui::PanelButton* m_visionChip;
     QLineEdit* m_field = nullptr;
     QWidget* m_dropOutline;

@@ -1,10 +1,14 @@
 #include "ui/panel/huewickview.h"
 
 #include "model/huewickmodel.h"
+#include "model/oklchadjustment.h"
+#include "model/sourcehistory.h"
 #include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
 #include "platform/qcolorconversion.h"
+#include "ui/adjust/adjustview.h"
 #include "ui/panel/captureheader.h"
+#include "ui/panel/panelpage.h"
 #include "ui/panel/statusline.h"
 #include "ui/panel/transitionoverlay.h"
 #include "ui/panel/utilityfooter.h"
@@ -115,6 +119,20 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     paste->setContext(Qt::WindowShortcut);
     connect(paste, &QShortcut::activated, this,
             [this] { m_model->paste(ColorPasteboard::clipboardOffer()); });
+    // Adjusting the colour, and stepping back and forward through the sources. In a text field
+    // (the header's, the Adjust view's) the undo keys are the field's own: it takes them first.
+    auto* adjust = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
+    adjust->setContext(Qt::WindowShortcut);
+    connect(adjust, &QShortcut::activated, &model->adjustment(), &OklchAdjustment::toggle);
+    connect(&model->adjustment(), &OklchAdjustment::openChanged, this, &HuewickView::refreshAdjust);
+    auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this);
+    undo->setContext(Qt::WindowShortcut);
+    connect(undo, &QShortcut::activated, &model->history(), &SourceHistory::undo);
+    for (const char* keys : {"Ctrl+Shift+Z", "Ctrl+Y"}) {
+        auto* redo = new QShortcut(QKeySequence(QString::fromLatin1(keys)), this);
+        redo->setContext(Qt::WindowShortcut);
+        connect(redo, &QShortcut::activated, &model->history(), &SourceHistory::redo);
+    }
     setAcceptDrops(true);
     connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
 
@@ -254,6 +272,24 @@ void HuewickView::scrollToTop(QWidget* workspace) {
         area->verticalScrollBar()->setValue(0);
 }
 
+void HuewickView::refreshAdjust() {
+    const bool open = m_model->adjustment().isOpen();
+    if (open && !m_adjustPage) {
+        m_adjustPage = new PanelPage(QStringLiteral("Adjust"), m_area);
+        m_adjustPage->setObjectName(QStringLiteral("adjustPage"));
+        m_adjustView = new AdjustView(m_model, m_adjustPage);
+        m_adjustPage->contentLayout()->addWidget(m_adjustView);
+        connect(m_adjustPage, &PanelPage::doneRequested, &m_model->adjustment(), &OklchAdjustment::close);
+    }
+    if (!m_adjustPage)
+        return;
+    if (open)
+        m_adjustPage->showOver(m_adjustView->focusChain().constFirst());
+    else
+        m_adjustPage->hideAgain(m_header->adjustButton());
+    fixTabOrder();
+}
+
 void HuewickView::refreshTint() {
     const RGBAColor& source = m_model->generated().source;
     const QColor fill = toQColor(source);
@@ -264,10 +300,14 @@ void HuewickView::refreshTint() {
 void HuewickView::fixTabOrder() {
     // Header, picker, the shown workspace's swatches and buttons, then the footer.
     // The recent colours beside the buttons, then the colour-vision chip while shown.
-    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton()};
+    QList<QWidget*> chain{m_header->sourceSwatch(), m_header->sampleButton(), m_header->copyButton(),
+                          m_header->adjustButton()};
     for (auto* recent : m_header->recentSwatches())
         chain << recent;
     chain << m_header->colorVisionChip();
+    // The Adjust view, while it shows, before the workspace it lies over.
+    if (m_adjustPage && m_adjustPage->isVisible())
+        chain << m_adjustView->focusChain() << m_adjustPage->doneButton();
     for (auto* button : m_picker->buttons())
         chain << button;
     QWidget* current = m_stack->currentWidget();

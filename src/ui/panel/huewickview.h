@@ -10,7 +10,9 @@ class QStackedLayout;
 
 namespace huewick {
 
+class AdjustView;
 class CaptureHeader;
+class PanelPage;
 class HuewickModel;
 class SavedWorkspace;
 class StudioWorkspace;
@@ -42,6 +44,9 @@ class HuewickView : public QWidget {
     WorkspacePicker* picker() const { return m_picker; }
     // The workspace shown now.
     QWidget* currentWorkspace() const;
+    // The Adjust view over the workspace area, and its page; made the first time it opens.
+    AdjustView* adjustView() const { return m_adjustView; }
+    PanelPage* adjustPage() const { return m_adjustPage; }
 
   private:
     // The header, the picker row and the footer with their dividers: all but the workspace.
@@ -49,6 +54,7 @@ class HuewickView : public QWidget {
     void showTab(WorkspaceTab tab, bool animated);
     QWidget* workspace(WorkspaceTab tab);
     void refreshTint();
+    void refreshAdjust();
     static void scrollToTop(QWidget* workspace);
     void fixTabOrder();
     // Colour drags over the panel: taken when the model takes their colour.
@@ -70,6 +76,8 @@ class HuewickView : public QWidget {
     ThemeWorkspace* m_themes = nullptr;
     SavedWorkspace* m_saved = nullptr;
     WorkspaceTab m_shown = WorkspaceTab::studio;
+    PanelPage* m_adjustPage = nullptr;
+    AdjustView* m_adjustView = nullptr;
 };
 
 } // namespace huewick

@@ -179,7 +179,9 @@ void PanelButton::paintEvent(QPaintEvent*) {
     }
     case Kind::bordered:
         fill = levelColor(pal, pressed ? Level::tertiary : Level::quaternary);
-        if (m_hovered && !pressed)
+        if (isCheckable() && isChecked() && !pressed) // on: a firmer fill
+            fill.setAlphaF(0.26f);
+        else if (m_hovered && !pressed)
             fill.setAlphaF(0.18f);
         border = separatorColor(pal);
         break;

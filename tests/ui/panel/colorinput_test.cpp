@@ -297,7 +297,7 @@ TEST_F(ColorInput, TheRecentRowAfterThreeSourcesAndAfterARestart) {
     EXPECT_TRUE(m_model->status().startsWith(QStringLiteral("Set ")));
     EXPECT_EQ(recentNames(), expected);
     // Reachable by keyboard: after the header's buttons.
-    QWidget* w = view()->header()->copyButton();
+    QWidget* w = view()->header()->adjustButton();
     for (int i = 0; i < 3; ++i)
         w = w->nextInFocusChain();
     EXPECT_EQ(w, view()->header()->recentSwatches().back());

@@ -378,17 +378,19 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
     }
     ASSERT_GE(order.size(), 10u);
     // The picker is one stop (its checked segment), like a tab bar; arrows move inside it.
-    EXPECT_EQ(std::vector<QString>(order.begin(), order.begin() + 4),
-              (std::vector<QString>{"sourceSwatch", "sampleButton", "copyButton", "tab:Studio"}));
-    EXPECT_EQ(order[4], QStringLiteral("swatch"));
+    EXPECT_EQ(
+        std::vector<QString>(order.begin(), order.begin() + 5),
+        (std::vector<QString>{"sourceSwatch", "sampleButton", "copyButton", "adjustButton", "tab:Studio"}));
+    EXPECT_EQ(order[5], QStringLiteral("swatch"));
     EXPECT_EQ(std::count(order.begin(), order.end(), QStringLiteral("swatch")), 31) << "every Studio swatch";
     EXPECT_EQ(order[order.size() - 3], QStringLiteral("statusLine"))
         << "the status line opens its whole text";
     EXPECT_EQ(order[order.size() - 2], QStringLiteral("saveButton"));
     EXPECT_EQ(order.back(), QStringLiteral("menuButton"));
     // Every control has an accessible name (labels speak their text).
-    for (const QString& name : {QStringLiteral("sampleButton"), QStringLiteral("copyButton"),
-                                QStringLiteral("saveButton"), QStringLiteral("menuButton")}) {
+    for (const QString& name :
+         {QStringLiteral("sampleButton"), QStringLiteral("copyButton"), QStringLiteral("adjustButton"),
+          QStringLiteral("saveButton"), QStringLiteral("menuButton")}) {
         auto* widget = find<QWidget>(view(), name);
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
         EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << name.toStdString();
@@ -540,7 +542,7 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
               simulated(m_model->savedPalettes()[0].colors[0].color));
 
     // The chip is a stop of the keyboard order after the header's buttons, and Space turns it off.
-    view()->header()->copyButton()->setFocus(Qt::TabFocusReason);
+    view()->header()->adjustButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), chip);
     EXPECT_EQ(chip->accessibleName(), QStringLiteral("Viewing as deuteranopia"));
