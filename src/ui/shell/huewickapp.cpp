@@ -30,6 +30,58 @@ namespace huewick {
 namespace {
 constexpr int kTrayWaitMilliseconds = 10000;
 
+using State = HuewickApp::ShellState;
+
+bool panelAfterPick(State state) {
+    switch (state) {
+    case State::startingThenPanel:
+    case State::trayBehindPickThenPanel:
+    case State::trayThenPanel:
+    case State::windowBehindPickThenPanel:
+    case State::windowThenPanel:
+        return true;
+    case State::starting:
+    case State::trayBehindPick:
+    case State::tray:
+    case State::windowBehindPick:
+    case State::window:
+        return false;
+    }
+    return false;
+}
+
+// The same stage of the tray, with or without the panel opening once the pick ends.
+State withPanelAfterPick(State state, bool panel) {
+    switch (state) {
+    case State::starting:
+    case State::startingThenPanel:
+        return panel ? State::startingThenPanel : State::starting;
+    case State::trayBehindPick:
+    case State::trayBehindPickThenPanel:
+        return panel ? State::trayBehindPickThenPanel : State::trayBehindPick;
+    case State::tray:
+    case State::trayThenPanel:
+        return panel ? State::trayThenPanel : State::tray;
+    case State::windowBehindPick:
+    case State::windowBehindPickThenPanel:
+        return panel ? State::windowBehindPickThenPanel : State::windowBehindPick;
+    case State::window:
+    case State::windowThenPanel:
+        return panel ? State::windowThenPanel : State::window;
+    }
+    return state;
+}
+
+// The tray's stage `stage` (a value without `ThenPanel`), keeping whether the panel opens after
+// the pick.
+State movedTo(State from, State stage) {
+    return withPanelAfterPick(stage, panelAfterPick(from));
+}
+
+bool isStage(State state, State stage) {
+    return withPanelAfterPick(state, false) == stage;
+}
+
 // Reads the model's saved palettes right after the window's first frame is on screen, so that a
 // large file never holds the panel back.
 void readSavedAfterFirstFrame(QWidget* window, HuewickModel* model) {
@@ -97,15 +149,21 @@ void HuewickApp::start() {
     if (m_options.autostart) {
         waitForTray(); // it waits for the tray host anyway
     } else {
-        m_trayPending = true;
+        m_state = movedTo(m_state, State::trayBehindPick);
         QTimer::singleShot(kTrayDelayFallbackMilliseconds, this, &HuewickApp::startPendingTray);
     }
     sampleToClipboard();
 }
 
+bool HuewickApp::trayStartPending() const {
+    return isStage(m_state, State::trayBehindPick);
+}
+
 void HuewickApp::startPendingTray() {
-    if (std::exchange(m_trayPending, false))
-        startTray();
+    if (!trayStartPending())
+        return;
+    m_state = movedTo(m_state, State::starting); // decided by startTray, now
+    startTray();
 }
 
 void HuewickApp::waitForTray() {
@@ -128,15 +186,17 @@ void HuewickApp::startTray() {
         std::fprintf(stderr,
                      "huewick: no system tray on this desktop (no StatusNotifier host or XEmbed tray); "
                      "opening Huewick as a window instead\n");
-        m_plainWindow = true;
         // Over a loupe the window would only be in the way (and take its keys): it opens once the
         // pick is over.
-        if (m_panelModel && m_panelModel->isSampling())
-            m_plainWindowAfterSampling = true;
-        else
+        if (m_panelModel && m_panelModel->isSampling()) {
+            m_state = movedTo(m_state, State::windowBehindPick);
+        } else {
+            m_state = movedTo(m_state, State::window);
             openPlainWindow();
+        }
         return;
     }
+    m_state = movedTo(m_state, State::tray);
     QApplication::setQuitOnLastWindowClosed(false);
     m_trayMenu = new QMenu;
     m_trayMenu->addAction(QStringLiteral("Open Huewick"), this, [this] {
@@ -184,10 +244,15 @@ HuewickModel* HuewickApp::model() {
             if (m_panelModel->isSampling())
                 return;
             startPendingTray();
-            if (std::exchange(m_plainWindowAfterSampling, false))
+            if (isStage(m_state, State::windowBehindPick)) {
+                m_state = movedTo(m_state, State::window);
                 openPlainWindow();
-            if (std::exchange(m_showAfterSampling, false) && !(m_panel && m_panel->isVisible()))
-                showPanel();
+            }
+            if (panelAfterPick(m_state)) {
+                m_state = withPanelAfterPick(m_state, false);
+                if (!(m_panel && m_panel->isVisible()))
+                    showPanel();
+            }
         });
     }
     return m_panelModel;
@@ -200,8 +265,9 @@ PanelWindow* HuewickApp::panel() {
         if (m_panel) // a plain window opened by that
             return m_panel;
         HuewickModel* panelModel = model();
-        m_panel = new PanelWindow(panelModel, m_plainWindow ? PanelWindow::Kind::plainWindow
-                                                            : PanelWindow::Kind::trayPanel);
+        const bool plainWindow = isStage(m_state, State::window) || isStage(m_state, State::windowBehindPick);
+        m_panel = new PanelWindow(panelModel, plainWindow ? PanelWindow::Kind::plainWindow
+                                                          : PanelWindow::Kind::trayPanel);
         readSavedAfterFirstFrame(m_panel, panelModel);
     }
     return m_panel;
@@ -228,7 +294,7 @@ void HuewickApp::sampleFromMenu() {
     if (panelModel->isSampling())
         return;
     // The result shows in the panel, so it opens when the sampling ends (and is built then).
-    m_showAfterSampling = !(m_panel && m_panel->isVisible());
+    m_state = withPanelAfterPick(m_state, !(m_panel && m_panel->isVisible()));
     panelModel->beginSampling();
 }
 
@@ -238,7 +304,7 @@ void HuewickApp::sampleToClipboard() {
     // sample: then the panel shows why and what to install.
     HuewickModel* panelModel = model();
     if (!(m_panel && m_panel->isVisible()) && !ColorSamplerService::samplingAvailable())
-        m_showAfterSampling = true;
+        m_state = withPanelAfterPick(m_state, true);
     panelModel->beginSamplingToClipboard();
 }
 

@@ -63,8 +63,35 @@ class HuewickApp : public QObject {
     // The panel's model and the panel, once made (null before).
     HuewickModel* panelModel() const { return m_panelModel; }
     PanelWindow* builtPanel() const { return m_panel; }
+    // Where the shell stands: the tray's stage (not decided yet, put off behind a pick, or decided:
+    // a tray icon, or none and so a plain window), and whether the panel opens once the running
+    // pick ends (each `…ThenPanel` value is the one before it plus that). The transitions:
+    //   starting or trayBehindPick, when the tray is decided:
+    //     -> tray               the desktop has a tray
+    //     -> window             it has none, and no pick runs: the plain window opens
+    //     -> windowBehindPick   it has none while a pick runs (over a loupe the window would be in
+    //                           the way and take its keys)
+    //   starting -> trayBehindPick       a `--sample` start (not at login)
+    //   windowBehindPick -> window       the pick ended: the plain window opens
+    //   X -> XThenPanel                  a pick from the tray's menu while the panel is hidden, or a
+    //                                    pick where nothing can sample (the panel says why)
+    //   XThenPanel -> X                  the pick ended: the panel opens unless it shows already
+    // The tray's stage only moves forward.
+    enum class ShellState {
+        starting, // the tray not decided yet: before start(), or waiting for the tray host at login
+        startingThenPanel,
+        trayBehindPick, // until the picker shows, the pick ends, the panel is wanted or the fallback passes
+        trayBehindPickThenPanel,
+        tray, // the tray icon is up; the panel is a tray panel
+        trayThenPanel,
+        windowBehindPick, // no tray: the plain window opens once the pick ends
+        windowBehindPickThenPanel,
+        window, // no tray: the panel is a plain window
+        windowThenPanel,
+    };
+    ShellState shellState() const { return m_state; }
     // Whether the tray's start (or the plain window's) is still put off behind a pick.
-    bool trayStartPending() const { return m_trayPending; }
+    bool trayStartPending() const;
 
     // How long a sample start waits for its picker to show before it starts the tray anyway.
     static constexpr int kTrayDelayFallbackMilliseconds = 1000;
@@ -99,10 +126,7 @@ class HuewickApp : public QObject {
     // Where the panel was last asked for from the tray: a later launch, a pick or the menu's
     // "Sample Color" opens it there, never at wherever the pointer is by then.
     std::optional<QPoint> m_trayPointer;
-    bool m_plainWindow = false;
-    bool m_showAfterSampling = false;
-    bool m_trayPending = false;
-    bool m_plainWindowAfterSampling = false;
+    ShellState m_state = ShellState::starting;
 };
 
 } // namespace huewick

@@ -3,6 +3,7 @@
 #include "../../platform/services_testsupport.h"
 #include "testnames.h"
 
+#include "platform/colorsamplerservice.h"
 #include "ui/panel/captureheader.h"
 #include "ui/panel/huewickview.h"
 #include "ui/panel/utilityfooter.h"
@@ -152,6 +153,7 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
         QFile::remove(recentPath());
         HuewickApp::Options options;
         options.sample = true;
+        using State = HuewickApp::ShellState;
         HuewickApp shell(options, [this](QObject* parent) {
             HuewickModel* model = makeModel().release();
             model->setParent(parent);
@@ -165,9 +167,14 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
         ASSERT_EQ(m_sampler->pending.size(), 1u);
         EXPECT_EQ(shell.builtPanel(), nullptr) << "the panel was built for the pick";
         EXPECT_TRUE(shell.trayStartPending());
+        // Where nothing can sample, the panel is to open after the pick and say why.
+        const bool thenPanel = !ColorSamplerService::samplingAvailable();
+        EXPECT_EQ(shell.shellState(), thenPanel ? State::trayBehindPickThenPanel : State::trayBehindPick);
         if (c.waitForFallback) {
             spin(HuewickApp::kTrayDelayFallbackMilliseconds + 100);
             EXPECT_FALSE(shell.trayStartPending());
+            EXPECT_EQ(shell.shellState(),
+                      thenPanel ? State::windowBehindPickThenPanel : State::windowBehindPick);
             EXPECT_EQ(shell.builtPanel(), nullptr) << "the plain window came over the loupe";
         }
         EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing the loupe would end the program";
@@ -182,6 +189,7 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
         ASSERT_NE(panel, nullptr) << "no plain window after the pick";
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
         EXPECT_FALSE(shell.trayStartPending());
+        EXPECT_EQ(shell.shellState(), State::window);
         EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
         auto* hex = find<QLabel>(panel, QStringLiteral("sourceHex"));
         ASSERT_NE(hex, nullptr);
