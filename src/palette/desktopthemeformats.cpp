@@ -232,6 +232,25 @@ std::string gtk3Css(const ThemePalette& theme) {
     out += defineColor("success_color", asTextOnBoth(r.success, r.surface, r.background, kOtherContrast));
     out += defineColor("warning_color", asTextOnBoth(r.warning, r.surface, r.background, kOtherContrast));
     out += defineColor("error_color", asTextOnBoth(r.error, r.surface, r.background, kOtherContrast));
+    // GTK 3's Adwaita defines these names for applications but paints its own widgets with
+    // constants of its own, so the names alone change nothing there: these rules put them on its
+    // windows, views, entries, header bars and selections (themes that read the names, such as
+    // adw-gtk3, need none of them).
+    out +=
+        "\n"
+        "window.background, .background { background-color: @theme_bg_color; color: @theme_fg_color; }\n"
+        "headerbar, .titlebar { background: @theme_bg_color; color: @theme_fg_color; }\n"
+        ".view, textview text, iconview, treeview.view, entry, list, row { background-color: "
+        "@theme_base_color; "
+        "color: @theme_text_color; }\n"
+        "*:disabled { color: @insensitive_fg_color; }\n"
+        ".view:selected, treeview.view:selected, row:selected, selection, entry selection { "
+        "background-color: "
+        "@theme_selected_bg_color; color: @theme_selected_fg_color; }\n"
+        "separator, frame > border, scrolledwindow > undershoot, .frame { border-color: @borders; }\n"
+        "notebook > header, notebook > stack { background-color: @theme_bg_color; color: @theme_fg_color; }\n"
+        "notebook > header tab { color: @theme_fg_color; }\n"
+        "headerbar button.titlebutton, headerbar .titlebutton { color: @theme_fg_color; }\n";
     return out;
 }
 

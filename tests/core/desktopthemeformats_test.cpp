@@ -81,6 +81,14 @@ std::map<std::string, RGBAColor> readDefines(const std::string& css) {
     while (std::getline(in, line)) {
         if (line.rfind("/*", 0) == 0 && line.find("*/") == line.size() - 2)
             continue;
+        // GTK 3's rules after the names use only names defined above them.
+        if (line.empty() || line.find('{') != std::string::npos) {
+            for (std::size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at + 1)) {
+                const std::string name = line.substr(at + 1, line.find_first_of(";} ", at) - at - 1);
+                EXPECT_EQ(out.count(name), 1u) << "rule uses an undefined name: " << name;
+            }
+            continue;
+        }
         char name[64] = {}, hex[16] = {};
         EXPECT_EQ(std::sscanf(line.c_str(), "@define-color %63s %15[#0-9A-F];", name, hex), 2) << line;
         EXPECT_EQ(line.back(), ';') << line;
