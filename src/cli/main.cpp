@@ -4,24 +4,30 @@
 #include "color/cssformat.h"
 #include "color/utf8.h"
 #include "model/huewickmodel.h"
+#include "model/imagepalette.h"
 #include "palette/defaultsource.h"
 #include "palette/desktopthemeformats.h"
+#include "palette/dominantcolors.h"
 #include "palette/palettegenerator.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/paletteformats.h"
 #include "persistence/palettepersistence.h"
 #include "persistence/xdgbasefolders.h"
 #include "platform/colorlistinstaller.h"
+#include "platform/imagedecoder.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QGuiApplication>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,7 @@ constexpr const char* kUsage = "usage: huewick-cli palette COLOR [--format "
                                "       huewick-cli parse COLOR [--format text|json]\n"
                                "       huewick-cli save [COLOR]\n"
                                "       huewick-cli list [--format text|json]\n"
+                               "       huewick-cli image FILE [--count N] [--format text|json|css|gpl]\n"
                                "       huewick-cli install ID\n"
                                "       huewick-cli delete ID\n"
                                "       huewick-cli --help | --version\n";
@@ -70,6 +77,13 @@ constexpr const char* kHelp =
     "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
     "                  Huewick colour list\n"
     "  list            the saved palettes, newest first (--format text|json)\n"
+    "  image FILE      the dominant colours of an image (PNG, JPEG, WebP, GIF, BMP, TIFF, SVG)\n"
+    "                  with the share of the image each covers, largest first\n"
+    "      --count N       at most N colours, 1 to 16 (default 8)\n"
+    "      --format text   one line per colour: hex, share, name (default)\n"
+    "      --format json   an array of {hex, name, share}\n"
+    "      --format css    CSS custom properties, one per colour\n"
+    "      --format gpl    a GIMP palette\n"
     "  install ID      install a saved palette as the Huewick colour list\n"
     "  delete ID       delete a saved palette\n"
     "\n"
@@ -80,7 +94,7 @@ constexpr const char* kHelp =
     "\n"
     "Saved palettes live in $XDG_DATA_HOME/Huewick/saved-palettes.json, the colour list in\n"
     "$XDG_DATA_HOME/Huewick/palettes/Huewick.gpl (XDG_DATA_HOME defaults to ~/.local/share).\n"
-    "Exit status: 0 success, 1 a command failed, 2 bad usage or a bad colour.\n";
+    "Exit status: 0 success, 1 a command failed, 2 bad usage, a bad colour or a bad image.\n";
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "huewick-cli: %s\n%s", message.c_str(), kUsage);
@@ -441,11 +455,64 @@ int paletteByIdCommand(const std::string& name, const std::vector<std::string>& 
     return report(name == "install" ? model.install(palette) : model.deletePalette(palette));
 }
 
+// The dominant colours of an image file, as the panel finds them.
+int imageCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"format", "count"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 1)
+        return usageError(a.positional.empty() ? "image needs a FILE" : "image takes one FILE");
+    auto format = ImageColorFormats::Format::text;
+    if (auto it = a.options.find("format"); it != a.options.end()) {
+        const auto f = ImageColorFormats::formatFromName(it->second);
+        if (!f)
+            return usageError("unknown format '" + printable(it->second) + "' (use text, json, css or gpl)");
+        format = *f;
+    }
+    int count = DominantColors::kDefaultCount;
+    if (auto it = a.options.find("count"); it != a.options.end()) {
+        const std::string& v = it->second;
+        const auto [last, ec] = std::from_chars(v.data(), v.data() + v.size(), count);
+        if (v.empty() || ec != std::errc() || last != v.data() + v.size() || count < 1 ||
+            count > DominantColors::kMaxCount)
+            return usageError("bad count '" + printable(v) + "' (use a whole number from 1 to 16)");
+    }
+    const ImagePalette::Source source =
+        ImagePalette::fileSource(QString::fromLocal8Bit(a.positional[0].c_str()));
+    // libpng and libtiff write their complaints about a bad file straight to standard error;
+    // the command says what is wrong in one line of its own.
+    std::fflush(stderr);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    const ImagePalette::Extraction extraction = ImagePalette::extract(ImageDecoder(), source, count);
+    if (savedStderr >= 0) {
+        ::dup2(savedStderr, STDERR_FILENO);
+        ::close(savedStderr);
+    }
+    if (!extraction.failure.isEmpty()) {
+        std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(extraction.failure.toStdString()).c_str());
+        return 2;
+    }
+    return writeAll(ImageColorFormats::render(extraction.colors, format, source.name.toStdString())) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ignoreRelativeXdgBaseFolders();
-    QCoreApplication app(argc, argv);
+    // Decoding an image (an SVG's text needs the font database) wants Qt Gui, but never a display.
+    const bool decodesImages = argc > 1 && std::string(argv[1]) == "image";
+    if (decodesImages) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The image readers' own warnings ("Corrupt JPEG data", a missing runtime folder) are
+        // not ours to print: a bad image gets one line of its own.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    }
+    std::unique_ptr<QCoreApplication> app = decodesImages ? std::make_unique<QGuiApplication>(argc, argv)
+                                                          : std::make_unique<QCoreApplication>(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usageError("no command given");
@@ -474,6 +541,8 @@ int main(int argc, char** argv) {
         return saveCommand(rest);
     if (command == "list")
         return listCommand(rest);
+    if (command == "image")
+        return imageCommand(rest);
     if (command == "install" || command == "delete")
         return paletteByIdCommand(command, rest);
     return usageError("unknown command '" + printable(command) + "'");

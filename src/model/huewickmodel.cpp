@@ -9,6 +9,7 @@
 #include "model/oklchadjustment.h"
 #include "model/savedlistwrites.h"
 #include "model/sourcehistory.h"
+#include "model/imagepalette.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -47,6 +48,7 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
       m_recentStore(std::move(services.recentColors)) {
     m_savedListWrites = new SavedListWrites(this, std::move(services.persistence), services.lockWait);
     m_generated = m_generator.generate(initialColor);
+    m_imagePalette = new ImagePalette(this, std::move(services.imageDecoder), this);
     if (m_recentStore) {
         m_recent = m_recentStore->load();
         if (m_recent.size() > static_cast<std::size_t>(kRecentLimit))
@@ -425,21 +427,45 @@ CommandOutcome HuewickModel::setSourceFromText(const QString& typed) {
 
 CommandOutcome HuewickModel::paste(const ColorOffer& offer) {
     const std::optional<RGBAColor> color = colorOf(offer);
-    if (!color)
+    if (!color) {
+        // An image on the clipboard (its data, or a copied file): its colours, read off the main
+        // thread; the outcome comes later, in the status.
+        if (m_imagePalette->canRead() && (offer.imageBytes || offer.imageFile)) {
+            if (offer.imageBytes)
+                m_imagePalette->readBytes(*offer.imageBytes);
+            else
+                m_imagePalette->readFile(*offer.imageFile);
+            return {false, m_status, true};
+        }
         return finish(false, QStringLiteral("The clipboard holds no color"));
+    }
     applyFromOutside(*color, QStringLiteral("Pasted"));
     return {true, m_status};
 }
 
 bool HuewickModel::acceptsDrop(const ColorOffer& offer) const {
-    return !offer.fromThisPanel && colorOf(offer).has_value();
+    if (offer.fromThisPanel)
+        return false;
+    return colorOf(offer).has_value() || (m_imagePalette->canRead() && (offer.imageFile || offer.imageBytes));
 }
 
 void HuewickModel::drop(const ColorOffer& offer) {
     if (!acceptsDrop(offer))
         return;
-    applyFromOutside(*colorOf(offer), QStringLiteral("Dropped"));
+    if (const std::optional<RGBAColor> color = colorOf(offer)) {
+        applyFromOutside(*color, QStringLiteral("Dropped"));
+        return;
+    }
+    if (offer.imageFile)
+        m_imagePalette->readFile(*offer.imageFile);
+    else
+        m_imagePalette->readBytes(*offer.imageBytes);
 }
+
+void HuewickModel::applyOutsideColor(const RGBAColor& color, const QString& verb) {
+    applyFromOutside(color, verb);
+}
+
 
 void HuewickModel::useRecent(const RGBAColor& color) {
     apply(color);

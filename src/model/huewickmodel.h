@@ -5,6 +5,7 @@
 #include "model/commandoutcome.h"
 #include "model/desktopthemeapplier.h"
 #include "model/exportfilechoosing.h"
+#include "model/imagedecoding.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
 #include "model/systemcolorsopening.h"
@@ -35,6 +36,8 @@ class SourceHistory;
 // The one observable object behind a panel: what the panel shows, and every command it sends.
 // Lives on the main thread. Every command shows its outcome in `status`; the commands that can
 // fail also return it, with whether they succeeded.
+class ImagePalette;
+
 class HuewickModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
@@ -68,6 +71,8 @@ class HuewickModel : public QObject {
         std::shared_ptr<ExportFileChoosing> exportChooser{};
         // Where applying a theme to the desktop writes; absent, the model has no desktop colours.
         std::optional<DesktopThemeApplier::Folders> desktopFolders = std::nullopt;
+        // Decodes the images the panel is given (on a worker thread); none: images are refused.
+        std::shared_ptr<ImageDecoding> imageDecoder{};
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the
@@ -181,6 +186,12 @@ class HuewickModel : public QObject {
     // Applying a theme to the desktop and restoring it; null when the model was given no folders.
     DesktopColors* desktopColors() const { return m_desktopColors; }
 
+    // The colours of the last image given (dropped, pasted or chosen), beside the palette.
+    ImagePalette* imagePalette() const { return m_imagePalette; }
+    // A colour from outside the panel as the new source, remembered as a recent colour; status
+    // "<verb> <name> · <hex>".
+    void applyOutsideColor(const RGBAColor& color, const QString& verb);
+
     // The copy mark lasts this long after each copy.
     static constexpr std::chrono::milliseconds kCopyMarkDuration{950};
     // The status when the desktop offers no way to sample the screen, and its detail: the remedy.
@@ -250,6 +261,7 @@ class HuewickModel : public QObject {
     SourceHistory* m_history = nullptr;       // a child of the model
     OklchAdjustment* m_adjustment = nullptr;  // a child of the model
     DesktopColors* m_desktopColors = nullptr; // a child of the model, or none
+    ImagePalette* m_imagePalette = nullptr;   // a child of the model
 };
 
 } // namespace huewick

@@ -16,9 +16,9 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fontconfigpreload.cpp
 )
-# Every header of src/platform/ that is neither the colour list's nor the swatch's.
+# Every header of src/platform/ that is not the colour list's, the image decoder's or the swatch's.
 file(GLOB platform_headers RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h)
-list(REMOVE_ITEM platform_headers ${colorlist_headers} ${swatch_headers})
+list(REMOVE_ITEM platform_headers ${colorlist_headers} ${imagedecoder_headers} ${swatch_headers})
 huewick_layer_headers(huewick_platform platform ${platform_headers})
 target_link_libraries(huewick_platform
   PUBLIC huewick_colorlist huewick_core huewick_model_services Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus

@@ -17,8 +17,10 @@
 
 #include <map>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -619,6 +621,101 @@ TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err,
               "huewick-cli: Could not write " + nowhere.toStdString() + ": No such file or directory\n");
+}
+
+#define IMAGE_DATA HUEWICK_TEST_DATA "/image/"
+
+TEST_F(Cli, ImagePrintsItsColorsLargestFirstInEveryFormat) {
+    // stripes.png: 200 × 50 pixels, half coral, 30 % blue, 20 % gold.
+    const QString stripes = IMAGE_DATA "stripes.png";
+    const CliRun text = run({"image", stripes});
+    EXPECT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(text.out, "#D0312D  50 %  Coral\n#1F4E9C  30 %  Blue\n#F2C12E  20 %  Pale Gold\n");
+
+    const CliRun json = run({"image", stripes, "--format", "json"});
+    EXPECT_EQ(json.exitCode, 0);
+    const QJsonArray colors = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+    ASSERT_EQ(colors.size(), 3);
+    EXPECT_EQ(colors[1].toObject()["hex"].toString(), "#1F4E9C");
+    EXPECT_EQ(colors[1].toObject()["name"].toString(), "Blue");
+    EXPECT_DOUBLE_EQ(colors[1].toObject()["share"].toDouble(), 0.3);
+
+    EXPECT_EQ(run({"image", stripes, "--format", "gpl"}).out,
+              "GIMP Palette\nName: Huewick \u2014 stripes.png\nColumns: 8\n"
+              "208  49  45\tCoral 50 %\n 31  78 156\tBlue 30 %\n242 193  46\tPale Gold 20 %\n");
+    EXPECT_EQ(run({"image", stripes, "--format=css"}).out,
+              "/* Huewick \u2014 colors from stripes.png */\n:root {\n"
+              "  --huewick-image-1: #D0312D; /* Coral, 50 % */\n"
+              "  --huewick-image-2: #1F4E9C; /* Blue, 30 % */\n"
+              "  --huewick-image-3: #F2C12E; /* Pale Gold, 20 % */\n}\n");
+    // Two colours asked for: blue, farthest from the others, stays; coral and gold become one
+    // colour between them, with both their shares.
+    const CliRun two = run({"image", stripes, "--count=2"});
+    EXPECT_EQ(std::count(two.out.begin(), two.out.end(), '\n'), 2) << two.out;
+    EXPECT_EQ(two.out.substr(two.out.find('\n') + 1), "#1F4E9C  30 %  Blue\n");
+    EXPECT_EQ(two.out.substr(7, 6), "  70 %");
+    // The same image always gives the same bytes, in any locale.
+    EXPECT_EQ(run({"image", IMAGE_DATA "photo.jpg", "--format", "json"}).out,
+              run({"image", IMAGE_DATA "photo.jpg", "--format", "json"}, {{"LC_ALL", "de_DE.UTF-8"}}).out);
+}
+
+TEST_F(Cli, ImageSvgIsDrawnWithoutWhatItRefersTo) {
+    // A violet square and a gold circle; its <image> elements name stripes.png and a system file,
+    // which are not read.
+    const CliRun logo = run({"image", IMAGE_DATA "logo.svg"});
+    EXPECT_EQ(logo.exitCode, 0) << logo.err;
+    EXPECT_EQ(logo.out, "#6E56CF  67 %  Violet\n#F2C12E  33 %  Pale Gold\n");
+}
+
+TEST_F(Cli, BadImagesExitTwoWithOneLine) {
+    ASSERT_EQ(::mkfifo(home.filePath("pipe.png").toLocal8Bit().constData(), 0600), 0);
+    QDir(home.path()).mkdir("folder.png");
+    const struct {
+        QString file;
+        std::string message;
+    } cases[] = {
+        {IMAGE_DATA "empty.png", "Not an image: empty.png"},
+        {IMAGE_DATA "notimage.png", "Not an image: notimage.png"},
+        {IMAGE_DATA "truncated.jpg", "Not an image: truncated.jpg"},
+        {IMAGE_DATA "truncated.png", "Not an image: truncated.png"},
+        {IMAGE_DATA "truncated.gif", "Not an image: truncated.gif"},
+        {IMAGE_DATA "bomb.png", "The image is too large: 20000\u00D76000"},
+        {IMAGE_DATA "zero.svg", "The image has no visible colors"},
+        {IMAGE_DATA "clear.png", "The image has no visible colors"},
+        {home.filePath("missing.png"), "Not an image: missing.png"},
+        {home.filePath("pipe.png"), "Not an image: pipe.png"},
+        {home.filePath("folder.png"), "Not an image: folder.png"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run({"image", c.file});
+        EXPECT_EQ(r.exitCode, 2) << c.file.toStdString();
+        EXPECT_EQ(r.err, "huewick-cli: " + c.message + "\n") << c.file.toStdString();
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(Cli, ImageUsageErrors) {
+    const struct {
+        QStringList args;
+        std::string first;
+    } cases[] = {
+        {{"image"}, "huewick-cli: image needs a FILE"},
+        {{"image", "a.png", "b.png"}, "huewick-cli: image takes one FILE"},
+        {{"image", IMAGE_DATA "stripes.png", "--count", "0"},
+         "huewick-cli: bad count '0' (use a whole number from 1 to 16)"},
+        {{"image", IMAGE_DATA "stripes.png", "--count", "17"},
+         "huewick-cli: bad count '17' (use a whole number from 1 to 16)"},
+        {{"image", IMAGE_DATA "stripes.png", "--count", "3x"},
+         "huewick-cli: bad count '3x' (use a whole number from 1 to 16)"},
+        {{"image", IMAGE_DATA "stripes.png", "--format", "ase"},
+         "huewick-cli: unknown format 'ase' (use text, json, css or gpl)"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first);
+    }
 }
 
 } // namespace
