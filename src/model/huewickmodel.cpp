@@ -6,10 +6,10 @@
 #include "color/colortext.h"
 #include "color/cssformat.h"
 #include "color/oklch.h"
+#include "model/imagepalette.h"
 #include "model/oklchadjustment.h"
 #include "model/savedlistwrites.h"
 #include "model/sourcehistory.h"
-#include "model/imagepalette.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -465,7 +465,6 @@ void HuewickModel::drop(const ColorOffer& offer) {
 void HuewickModel::applyOutsideColor(const RGBAColor& color, const QString& verb) {
     applyFromOutside(color, verb);
 }
-
 
 void HuewickModel::useRecent(const RGBAColor& color) {
     apply(color);

@@ -95,11 +95,10 @@ void ImagePalette::finish(int reading, const QString& name, const Extraction& ex
     emit colorsChanged();
     m_model->applyOutsideColor(m_colors.front().color, QStringLiteral("Set"));
     const std::size_t n = m_colors.size();
-    m_model->report(true, QStringLiteral("Found %1 %2 in ")
-                            .arg(n)
-                            .arg(n == 1 ? QStringLiteral("color") : QStringLiteral("colors")) +
-                        name,
-                    {});
+    const QString found = QStringLiteral("Found %1 %2 in ")
+                              .arg(n)
+                              .arg(n == 1 ? QStringLiteral("color") : QStringLiteral("colors"));
+    m_model->report(true, found + name);
 }
 
 void ImagePalette::use(const NamedColor& color) {

@@ -46,6 +46,12 @@ CASES = {
         ["<QWidget>", "model/huewickmodel.h", "platform/colorpasteboard.h",
          "platform/draggablecolorview.h", "ui/shell/huewickapp.h"],
     ),
+    "huewick_imagedecoder": (
+        ["platform/imagedecoder.h", "model/imagedecoding.h", "palette/imagedownscaler.h",
+         "persistence/fileaccess.h", "<QImageReader>"],
+        ["<QWidget>", "model/huewickmodel.h", "platform/colorlist.h", "platform/colorpasteboard.h",
+         "ui/shell/huewickapp.h"],
+    ),
     "huewick_platform": (
         ["platform/colorsamplerservice.h", "platform/colorlist.h",
          "model/pasteboardwriting.h", "<QWidget>"],
@@ -66,7 +72,8 @@ CASES = {
         ["model/huewickmodel.h", "platform/colorlist.h", "ui/shell/huewickapp.h"],
     ),
     "huewick-cli": (
-        ["cli/contrastreport.h", "model/huewickmodel.h", "platform/colorlistinstaller.h"],
+        ["cli/contrastreport.h", "model/huewickmodel.h", "platform/colorlistinstaller.h",
+         "platform/imagedecoder.h"],
         ["<QWidget>", "platform/colorpasteboard.h", "platform/draggablecolorview.h",
          "ui/shell/huewickapp.h"],
     ),
