@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
-.PHONY: all deps configure build run test package format lint lint-format lint-build bench test-asan fuzz stress clean
+.PHONY: all deps configure build run test package format lint lint-format lint-build lint-tidy bench test-asan fuzz stress clean
 
 all: build
 
@@ -52,9 +52,11 @@ package:
 	rm -f huewick_*.deb && cp $(PACKAGE_BUILD)/huewick_*.deb .
 	@ls huewick_*.deb
 
-# Formatting and warnings. `make format` applies .clang-format to every C++ file of ours;
-# `make lint` checks that (lint-format) and builds all our targets with warnings as errors in a
-# build folder of its own (lint-build).
+# Formatting, warnings and static analysis. `make format` applies .clang-format to every C++ file
+# of ours; `make lint` checks that (lint-format), builds all our targets with warnings as errors
+# in a build folder of its own (lint-build) and runs clang-tidy with the checks of .clang-tidy
+# over every source in that build's compile database (lint-tidy). TIDY_BUILD names another
+# configured build folder whose database to use (CI passes its test build).
 # src/color/unicodealnum.cpp is left as scripts/gen-unicode-alnum.py writes it, so that running the
 # generator again gives the same file.
 CXX_SOURCES = $(shell find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) \
@@ -65,7 +67,7 @@ format:
 	@clang-format -i $(CXX_SOURCES)
 	@echo "format: $(words $(CXX_SOURCES)) C++ files formatted"
 
-lint: lint-format lint-build
+lint: lint-format lint-build lint-tidy
 
 lint-format:
 	@scripts/install-deps lint
@@ -76,6 +78,13 @@ lint-build:
 	@scripts/install-deps
 	cmake -S . -B $(LINT_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEWICK_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(LINT_BUILD) -j $(JOBS)
+
+# The tests' sources are in the database only where GoogleTest is installed (the test group).
+TIDY_BUILD ?= $(LINT_BUILD)
+lint-tidy:
+	@scripts/install-deps lint test
+	cmake -S . -B $(TIDY_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DHUEWICK_WERROR=ON $(CMAKE_FLAGS)
+	scripts/lint-tidy $(TIDY_BUILD) $(JOBS)
 
 bench: DEPS = bench
 bench: build
