@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace huewick {
 namespace {
@@ -81,26 +82,98 @@ void ChannelSlider::valuesChanged() {
 
 void ChannelSlider::refreshTrack() {
     const QRectF track = trackRect();
-    const int columns = std::max(1, static_cast<int>(std::lround(track.width() * devicePixelRatioF())));
+    const double dpr = devicePixelRatioF();
+    const int columns = std::max(1, static_cast<int>(std::lround(track.width() * dpr)));
+    const int rows = std::max(1, static_cast<int>(std::lround(track.height() * dpr)));
     TrackKey key{adjustment().values().with(m_channel, 0), columns, static_cast<int>(m_model->colorVision())};
-    if (key == m_trackKey && !m_track.isNull())
+    if (key == m_trackKey && !m_track.isNull() && m_track.height() == rows)
         return;
     m_trackKey = key;
     const std::vector<GamutTrack::Column> painted = GamutTrack::columns(key.held, m_channel, columns);
-    m_track = QImage(columns, 1, QImage::Format_ARGB32_Premultiplied);
-    m_outside.clear();
-    for (int i = 0; i < columns; ++i) {
-        const GamutTrack::Column& column = painted[static_cast<std::size_t>(i)];
-        m_track.setPixelColor(i, 0, toQColor(m_model->shownColor(column.color)));
-        if (!column.insideSRGB) {
-            if (!m_outside.empty() && m_outside.back().second == i)
-                m_outside.back().second = i + 1;
-            else
-                m_outside.emplace_back(i, i + 1);
-        }
-    }
     m_srgbEdges = GamutTrack::edges(key.held, m_channel, GamutTrack::Gamut::sRGB);
     m_p3Edges = GamutTrack::edges(key.held, m_channel, GamutTrack::Gamut::displayP3);
+
+    // The track in device pixels, made once for each change of the held channels and drawn as
+    // it is: one row of column colours copied down, the hatching over what lies outside sRGB,
+    // and the rounded ends cut out.
+    QImage image(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    std::vector<QColor> shown(painted.size());
+    auto* first = reinterpret_cast<QRgb*>(image.scanLine(0));
+    for (int i = 0; i < columns; ++i) {
+        shown[std::size_t(i)] = toQColor(m_model->shownColor(painted[std::size_t(i)].color));
+        first[i] = qPremultiply(shown[std::size_t(i)].rgba());
+    }
+    for (int y = 1; y < rows; ++y)
+        std::memcpy(image.scanLine(y), first, std::size_t(columns) * sizeof(QRgb));
+
+    refreshTrackDecor(columns, rows, dpr);
+    if (m_channel == OklchChannel::alpha) { // the translucent columns over a checkerboard
+        QImage under = m_checker.copy();
+        QPainter c(&under);
+        c.drawImage(0, 0, image);
+        c.end();
+        image = under;
+    }
+    QPainter p(&image);
+    // Outside sRGB: the fallback under a hatching in the colour that reads on it. The hatching is
+    // one tile repeated from the track's origin, so neighbouring runs line up.
+    int i = 0;
+    while (i < columns) {
+        if (painted[std::size_t(i)].insideSRGB) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last < columns && !painted[std::size_t(last)].insideSRGB)
+            ++last;
+        const QColor middle = shown[std::size_t((i + last) / 2)];
+        const bool darkInk = ui::contrast(middle, Qt::black) > ui::contrast(middle, Qt::white);
+        p.fillRect(QRect(i, 0, last - i, rows), QBrush(darkInk ? m_darkHatch : m_lightHatch));
+        i = last;
+    }
+    // The rounded ends.
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, m_mask);
+    p.end();
+    image.setDevicePixelRatio(dpr);
+    m_track = image;
+}
+
+void ChannelSlider::refreshTrackDecor(int columns, int rows, double dpr) {
+    if (m_mask.size() == QSize(columns, rows))
+        return;
+    m_mask = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    m_mask.fill(Qt::transparent);
+    QPainter mask(&m_mask);
+    mask.setRenderHint(QPainter::Antialiasing);
+    mask.setPen(Qt::NoPen);
+    mask.setBrush(Qt::black);
+    mask.drawRoundedRect(QRectF(0, 0, columns, rows), rows / 2.0, rows / 2.0);
+    mask.end();
+
+    m_checker = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
+    QPainter checker(&m_checker);
+    const int side = std::max(1, rows / 2);
+    for (int row = 0; row * side < rows; ++row)
+        for (int col = 0; col * side < columns; ++col)
+            checker.fillRect(QRect(col * side, row * side, side, side),
+                             (row + col) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
+    checker.end();
+
+    // One tile of diagonal lines, as wide as the track is high, so that it repeats seamlessly.
+    auto hatch = [rows, dpr](const QColor& ink) {
+        QImage tile(rows, rows, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        QPainter t(&tile);
+        t.setRenderHint(QPainter::Antialiasing);
+        t.setPen(QPen(ink, 1.2 * dpr));
+        const double gap = double(rows) / std::max(1.0, std::round(rows / (kHatchGap * dpr)));
+        for (double x = -rows; x <= 2 * rows; x += gap)
+            t.drawLine(QPointF(x, rows), QPointF(x + rows, 0));
+        return tile;
+    };
+    m_darkHatch = hatch(QColor(0, 0, 0, 110));
+    m_lightHatch = hatch(QColor(255, 255, 255, 140));
 }
 
 void ChannelSlider::paintEvent(QPaintEvent*) {
@@ -108,38 +181,9 @@ void ChannelSlider::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = trackRect();
+    p.drawImage(track.topLeft(), m_track);
     QPainterPath shape;
     shape.addRoundedRect(track, kTrackHeight / 2, kTrackHeight / 2);
-
-    p.save();
-    p.setClipPath(shape);
-    if (m_channel == OklchChannel::alpha) { // a checkerboard under the translucent columns
-        const double side = kTrackHeight / 2;
-        for (int row = 0; row < 2; ++row)
-            for (int col = 0; col * side < track.width(); ++col)
-                p.fillRect(QRectF(track.left() + col * side, track.top() + row * side, side, side),
-                           (row + col) % 2 ? QColor(204, 204, 204) : QColor(255, 255, 255));
-    }
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(track, m_track);
-
-    // Outside sRGB: the fallback under a hatching in the colour that reads on it.
-    const double perColumn = track.width() / m_track.width();
-    for (const auto& [first, last] : m_outside) {
-        const QRectF run(track.left() + first * perColumn, track.top(), (last - first) * perColumn,
-                         track.height());
-        const QColor middle = m_track.pixelColor((first + last) / 2, 0);
-        const QColor ink = ui::contrast(middle, Qt::black) > ui::contrast(middle, Qt::white)
-                               ? QColor(0, 0, 0, 110)
-                               : QColor(255, 255, 255, 140);
-        p.save();
-        p.setClipRect(run, Qt::IntersectClip);
-        p.setPen(QPen(ink, 1.2));
-        for (double x = run.left() - track.height(); x < run.right(); x += kHatchGap)
-            p.drawLine(QPointF(x, track.bottom()), QPointF(x + track.height(), track.top()));
-        p.restore();
-    }
-    p.restore();
 
     const QColor text = palette().color(QPalette::WindowText);
     p.setPen(QPen(ui::separatorColor(palette()), 1));

@@ -53,6 +53,9 @@ class ChannelSlider : public QWidget {
     // The track's columns for what the other channels hold now, made again only when they change.
     void refreshTrack();
     void endKeyChange();
+    // The pieces every track of this size shares: its rounded outline, the checkerboard and the
+    // two hatchings.
+    void refreshTrackDecor(int columns, int rows, double dpr);
 
     HuewickModel* m_model;
     OklchChannel m_channel;
@@ -68,8 +71,8 @@ class ChannelSlider : public QWidget {
         bool operator==(const TrackKey&) const = default;
     };
     TrackKey m_trackKey;
-    QImage m_track;                             // one device pixel per column, one row
-    std::vector<std::pair<int, int>> m_outside; // runs of columns outside sRGB, [first, last)
+    QImage m_track; // the painted track, one device pixel per column
+    QImage m_mask, m_checker, m_darkHatch, m_lightHatch;
     std::vector<double> m_srgbEdges;
     std::vector<double> m_p3Edges;
 };
