@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -100,21 +99,6 @@ void DraggableColorView::paintEvent(QPaintEvent*) {
     separator.setAlphaF(kBorderAlpha);
     painter.setPen(QPen(separator, kBorderWidth));
     painter.drawPath(path);
-    if (hasFocus() && m_keyboardFocus) {
-        QPen ring(palette().color(QPalette::Highlight), 2);
-        painter.setPen(ring);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
-    }
-}
-
-void DraggableColorView::focusInEvent(QFocusEvent* event) {
-    // The focus ring shows for keyboard focus, not after a click.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason)
-        m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                          reason == Qt::ShortcutFocusReason;
-    QAbstractButton::focusInEvent(event);
 }
 
 void DraggableColorView::mousePressEvent(QMouseEvent* event) {

@@ -18,7 +18,8 @@ namespace huewick {
 // A rounded colour swatch that tells a click from a drag within one press: a click (or Space,
 // Enter, or a screen reader's press) runs the click action; moving more than 3 points with the
 // button down starts one colour drag carrying the same payload as a copy. A button to assistive
-// technology, named "<name> <hex>".
+// technology, named "<name> <hex>". It draws no focus indicator of its own: the panel's ring
+// goes around it.
 class DraggableColorView : public QAbstractButton {
     Q_OBJECT
 
@@ -58,7 +59,6 @@ class DraggableColorView : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -86,7 +86,6 @@ class DraggableColorView : public QAbstractButton {
     std::vector<MenuAction> m_menuActions;
     std::optional<QPointF> m_mouseDownLocation;
     bool m_didBeginDrag = false;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace huewick

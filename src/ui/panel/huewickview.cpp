@@ -17,6 +17,7 @@
 #include "ui/studio/studioworkspace.h"
 #include "ui/themes/themeworkspace.h"
 #include "ui/widgets/divider.h"
+#include "ui/widgets/focusring.h"
 #include "ui/widgets/panelbutton.h"
 #include "ui/widgets/uistyle.h"
 
@@ -136,6 +137,7 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
 
+    ui::FocusRing::install(this);
     refreshTint();
     fixTabOrder();
 }

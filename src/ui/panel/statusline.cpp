@@ -2,10 +2,8 @@
 
 #include "ui/panel/statuspopup.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace huewick::ui {
 
@@ -58,29 +56,6 @@ void StatusLine::keyPressEvent(QKeyEvent* event) {
     default:
         TextLabel::keyPressEvent(event);
     }
-}
-
-void StatusLine::focusInEvent(QFocusEvent* event) {
-    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    update();
-    TextLabel::focusInEvent(event);
-}
-
-void StatusLine::focusOutEvent(QFocusEvent* event) {
-    update();
-    TextLabel::focusOutEvent(event);
-}
-
-void StatusLine::paintEvent(QPaintEvent* event) {
-    TextLabel::paintEvent(event);
-    if (!hasFocus() || !m_keyboardFocus)
-        return;
-    // The keyboard focus: the line is too low for a ring, so the text is underlined in the
-    // highlight colour.
-    QPainter painter(this);
-    const int shown = std::min(contentsRect().width(), fontMetrics().horizontalAdvance(text()));
-    painter.fillRect(QRect(contentsRect().left(), height() - 1, shown, 1),
-                     palette().color(QPalette::Highlight));
 }
 
 } // namespace huewick::ui

@@ -27,14 +27,10 @@ class StatusLine : public TextLabel {
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     QString m_full;
     StatusPopup* m_popup = nullptr;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace huewick::ui

@@ -29,6 +29,14 @@ SavedWorkspace::SavedWorkspace(HuewickModel* model, QWidget* parent)
     : QAbstractScrollArea(parent), m_model(model) {
     setObjectName(QStringLiteral("SavedWorkspace"));
     ui::setUpScrollArea(this);
+    // A row the keyboard reaches from outside (Shift+Tab from the footer) comes into view whole.
+    ui::revealKeyboardFocus(this, [this](QWidget* focused) {
+        for (const auto& [id, row] : m_visible)
+            if (row->isAncestorOf(focused)) {
+                ensureIndexVisible(indexOf(id));
+                break;
+            }
+    });
 
     m_empty = new QWidget(viewport());
     m_empty->setObjectName(QStringLiteral("savedEmptyState"));

@@ -6,7 +6,6 @@
 
 #include <QEnterEvent>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -92,15 +91,6 @@ void PanelButton::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
-}
-
-void PanelButton::focusInEvent(QFocusEvent* event) {
-    // The ring shows for keyboard focus only, not after a click.
-    const Qt::FocusReason reason = event->reason();
-    if (reason != Qt::ActiveWindowFocusReason)
-        m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                          reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
-    QPushButton::focusInEvent(event);
 }
 
 void PanelButton::enterEvent(QEnterEvent* event) {
@@ -211,11 +201,6 @@ void PanelButton::paintEvent(QPaintEvent*) {
     if (border.alpha()) {
         painter.setPen(QPen(border, 1));
         painter.drawPath(path);
-    }
-    if (hasFocus() && m_keyboardFocus) {
-        painter.setPen(QPen(pal.color(QPalette::Highlight), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), kRadius - 0.5, kRadius - 0.5);
     }
 
     QColor ink = textColor();

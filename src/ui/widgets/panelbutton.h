@@ -8,7 +8,7 @@ namespace huewick::ui {
 // The panel's buttons, painted alike on every desktop style:
 // prominent (filled with the tint, text in its readable colour), bordered (a quiet fill),
 // borderless (text only, a fill on hover), destructive (borderless in red) and segment (one
-// choice of the workspace picker). Keyboard focus shows as a ring in the highlight colour.
+// choice of the workspace picker). Keyboard focus shows as the panel's focus ring (FocusRing).
 class PanelButton : public QPushButton {
     Q_OBJECT
 
@@ -35,7 +35,6 @@ class PanelButton : public QPushButton {
     void changeEvent(QEvent* event) override;
     // Enter and Return press the button, as Space does.
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -48,7 +47,6 @@ class PanelButton : public QPushButton {
     QColor m_tintText;
     QString m_symbol;
     bool m_hovered = false;
-    bool m_keyboardFocus = false;
     bool m_applying = false;
 };
 

@@ -21,6 +21,7 @@
 #include "ui/themes/themeworkspace.h"
 #include "ui/widgets/brandmark.h"
 #include "ui/widgets/copymark.h"
+#include "ui/widgets/focusring.h"
 #include "ui/widgets/panelbutton.h"
 #include "ui/widgets/swatchcell.h"
 #include "ui/widgets/textlabel.h"
@@ -406,6 +407,60 @@ TEST_F(Panel, TabWalksHeaderPickerSwatchesAndFooter) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("swatch"))
         << "then the Themes swatches";
+}
+
+// Tab and Shift+Tab through the whole panel, on each workspace, with some recent colours and more
+// saved palettes than fit: every control the keyboard lands on lies inside what its workspace
+// shows, ring and all, and the ring is around it.
+TEST_F(Panel, EveryControlTheKeyboardReachesIsInView) {
+    writeSavedPalettes(12);
+    m_model = makeModel();
+    for (const char* hex : {"#FF0000", "#00FF00"})
+        m_model->setSourceFromText(QString::fromLatin1(hex));
+    for (const char* tab : {"Studio", "Themes", "Saved"}) {
+        pick(tab);
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            // From the top of the workspace, as a panel opens.
+            qobject_cast<QAbstractScrollArea*>(view()->currentWorkspace())->verticalScrollBar()->setValue(0);
+            view()->header()->sourceSwatch()->setFocus(Qt::TabFocusReason);
+            int steps = 0;
+            std::set<QWidget*> seen;
+            do {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                spin(1);
+                QWidget* focus = QApplication::focusWidget();
+                ASSERT_NE(focus, nullptr);
+                seen.insert(focus);
+                const std::string what = std::string(tab) + " " + focus->objectName().toStdString() + " " +
+                                         focus->accessibleName().toStdString();
+                auto* ring = view()->findChild<ui::FocusRing*>();
+                ASSERT_NE(ring, nullptr);
+                EXPECT_EQ(ring->target(), focus) << what;
+                EXPECT_TRUE(ring->isVisible()) << what;
+                const QRect around = focus->rect().adjusted(-ui::FocusRing::kReach, -ui::FocusRing::kReach,
+                                                            ui::FocusRing::kReach, ui::FocusRing::kReach);
+                for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget())
+                    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+                        const QRect inView(focus->mapTo(area->viewport(), around.topLeft()), around.size());
+                        EXPECT_TRUE(area->viewport()->rect().contains(inView))
+                            << what << " at " << inView.y() << ".." << inView.bottom() << " of "
+                            << area->viewport()->height();
+                    }
+                EXPECT_TRUE(
+                    view()->rect().contains(QRect(focus->mapTo(view(), around.topLeft()), around.size())))
+                    << what;
+            } while (QApplication::focusWidget() != view()->header()->sourceSwatch() && ++steps < 200);
+            EXPECT_LT(steps, 200) << "the walk comes round to the start";
+            EXPECT_GE(seen.size(), 10u) << tab;
+        }
+    }
+    // A click focuses without a ring, and scrolls nothing.
+    pick("Studio");
+    auto* area = qobject_cast<QAbstractScrollArea*>(view()->currentWorkspace());
+    const int top = area->verticalScrollBar()->value();
+    click(findByAccessibleName(view(), QStringLiteral("Base #00FF00")));
+    EXPECT_FALSE(view()->findChild<ui::FocusRing*>()->isVisible());
+    EXPECT_EQ(area->verticalScrollBar()->value(), top);
 }
 
 QAction* menuAction(UtilityFooter* footer, const char* name) {
