@@ -329,6 +329,7 @@ void HuewickModel::finishSampling(const SampleResult& result) {
     const bool copyPicked = std::exchange(m_copyPickedColor, false);
     if (result.outcome == SampleOutcome::unavailable) {
         showStatus(QString::fromLatin1(kSamplingUnavailable), QString::fromLatin1(kSamplingRemedy));
+        emit samplingUnavailable();
         return;
     }
     if (result.outcome != SampleOutcome::picked || !result.color) {

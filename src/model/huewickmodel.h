@@ -207,6 +207,9 @@ class HuewickModel : public QObject {
     void statusChanged();
     void lastCopiedIDChanged();
     void isSamplingChanged();
+    // A sampling ended because this desktop offers no way to sample the screen (after the status
+    // says so).
+    void samplingUnavailable();
     void colorVisionChanged();
     void recentColorsChanged();
 

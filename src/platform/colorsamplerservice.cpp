@@ -1,11 +1,13 @@
 #include "platform/colorsamplerservice.h"
 
+#include "platform/desktopwindow.h"
 #include "platform/portalcolorpicker.h"
 #include "platform/qcolorconversion.h"
 #include "platform/screenloupe.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QWindow>
@@ -40,20 +42,42 @@ void ColorSamplerService::setPortalCallTimeout(int milliseconds) {
     m_portal->setCallTimeout(milliseconds);
 }
 
-bool ColorSamplerService::samplingAvailable(const QDBusConnection& bus) {
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        return true;
-    if (!bus.isConnected())
-        return false;
+void ColorSamplerService::askSamplingAvailable(std::function<void(bool)> answer, const QDBusConnection& bus,
+                                               int timeoutMs) {
+    const auto reply = [answer = std::move(answer)](bool available) {
+        // Always from the event loop, never from inside the ask.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [answer, available] { answer(available); }, Qt::QueuedConnection);
+    };
+    if (loupeCanReadScreen() || !bus.isConnected()) {
+        reply(loupeCanReadScreen());
+        return;
+    }
     QDBusMessage get = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.portal.Screenshot") << QStringLiteral("version");
-    // The frontend exports Screenshot only when a backend implements it; PickColor came in version 2.
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 3000);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    // Asynchronous: a portal that hangs must never hold the main thread. The call's own timeout
+    // bounds the wait (an unanswered call ends in a NoReply error).
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get, timeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [reply](QDBusPendingCallWatcher* call) {
+                         call->deleteLater();
+                         const QDBusMessage message = call->reply();
+                         // The frontend exports Screenshot only when a backend implements it;
+                         // PickColor came in version 2.
+                         const bool available =
+                             message.type() == QDBusMessage::ReplyMessage && !message.arguments().isEmpty() &&
+                             message.arguments().constFirst().value<QDBusVariant>().variant().toUInt() >= 2;
+                         reply(available);
+                     });
+}
+
+bool ColorSamplerService::loupeCanReadScreen() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    return reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt() >= 2;
+    static const bool xwayland = DesktopWindow::isXWayland(DesktopWindow::x11Connection());
+    return !xwayland;
 }
 
 QString ColorSamplerService::parentWindowIdentifier() {
@@ -84,8 +108,8 @@ void ColorSamplerService::onPortalFinished(quint64 serial, SampleResult result) 
         deliver(std::move(result));
         return;
     }
-    // No portal that picks colours: on X11 we can still read the screen ourselves.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // No portal that picks colours: on an X server that shows the screen we can read it ourselves.
+    if (loupeCanReadScreen()) {
         const bool opened = m_loupe->open([this, serial](std::optional<QColor> color) {
             if (serial != m_serial)
                 return;

@@ -13,10 +13,11 @@ class PortalColorPicker;
 class ScreenLoupe;
 
 // The screen sampler the app gives the model. Tries, in this order: the desktop portal's colour
-// picker; on X11, when there is no portal that picks colours, our own ScreenLoupe; otherwise it
-// answers `unavailable`. `done` is called exactly once per sample(), from the event loop on the
-// main thread, never from inside sample() - also when the service is destroyed mid-pick (then with
-// `cancelled`), and when a second sample() replaces a running one (the first gets `cancelled`).
+// picker; on an X server that shows the screen (not XWayland), when there is no portal that picks
+// colours, our own ScreenLoupe; otherwise it answers `unavailable`. `done` is called exactly once per
+// sample(), from the event loop on the main thread, never from inside sample() - also when the service is
+// destroyed mid-pick (then with `cancelled`), and when a second sample() replaces a running one (the first
+// gets `cancelled`).
 class ColorSamplerService : public QObject, public ScreenColorSampling {
     Q_OBJECT
 
@@ -31,10 +32,21 @@ class ColorSamplerService : public QObject, public ScreenColorSampling {
     // How long the portal's PickColor call may go unanswered before the fallback is used.
     void setPortalCallTimeout(int milliseconds);
 
-    // Whether this desktop can sample the screen at all: on X11 always (our own loupe), elsewhere
-    // when the desktop portal on `bus` offers a colour picker (Screenshot, version 2 or later).
-    // Asks the portal, waiting at most a moment.
-    static bool samplingAvailable(const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // How long askSamplingAvailable waits for the portal's answer.
+    static constexpr int kAvailabilityTimeoutMs = 3000;
+
+    // Asks whether this desktop can sample the screen at all: where our own loupe can read the
+    // screen always, elsewhere when the desktop portal on `bus` offers a colour picker (Screenshot,
+    // version 2 or later). Returns at once; `answer` is called once, from the event loop, within
+    // `timeoutMs` (no answer in time is a no).
+    static void askSamplingAvailable(std::function<void(bool)> answer,
+                                     const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                                     int timeoutMs = kAvailabilityTimeoutMs);
+
+    // Whether our own loupe can read the screen: on an X server that is not XWayland. XWayland's
+    // frame buffer holds only its own windows, so a grab of it is black where the Wayland desktop
+    // shows everything else. Asked of the X server once per process.
+    static bool loupeCanReadScreen();
 
     // The portal's parent_window: "x11:<hex id>" of the focused window on X11, else empty.
     static QString parentWindowIdentifier();

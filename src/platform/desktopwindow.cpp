@@ -19,11 +19,6 @@ bool onX11() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
@@ -80,6 +75,24 @@ void endStartupNotification(xcb_connection_t* connection, xcb_window_t root, con
 }
 
 } // namespace
+
+xcb_connection_t* DesktopWindow::x11Connection() {
+    if (!onX11())
+        return nullptr;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool DesktopWindow::isXWayland(xcb_connection_t* connection) {
+    if (!connection || xcb_connection_has_error(connection))
+        return false;
+    static constexpr char kName[] = "XWAYLAND";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
+    const bool present = reply && reply->present;
+    std::free(reply);
+    return present;
+}
 
 void DesktopWindow::keepOutOfTaskbar(QWidget* window) {
     xcb_connection_t* connection = onX11() ? x11Connection() : nullptr;

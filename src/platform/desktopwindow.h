@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace huewick {
 
@@ -21,6 +22,14 @@ class DesktopWindow {
 
     // The activation token of this launch, read from the environment (before Qt consumes it).
     static QString launchActivationToken();
+
+    // The application's connection to its X server; null when Qt does not run on X11.
+    static xcb_connection_t* x11Connection();
+
+    // Whether the X server of `connection` is XWayland (it has the XWAYLAND extension): an X server
+    // inside a Wayland desktop that sees only its own windows and keys. A nested Xephyr or Xvfb
+    // started from a Wayland session is an ordinary X server. False for a null connection.
+    static bool isXWayland(xcb_connection_t* connection);
 };
 
 } // namespace huewick

@@ -5,7 +5,7 @@ answers a real portal would not give.
     portal_fake_frontend.py MODE
 
 MODE:
-  silent      never replies to PickColor
+  silent      never replies to PickColor, nor to the Get of Screenshot's version (a hung portal)
   forged      replies; another connection sends a Response(0, red) on the request path; then the
               portal itself sends Response(1)
   wrongpath   the portal sends Response(0, red) on another request path, then Response(1) on this one
@@ -46,6 +46,13 @@ class Frontend(dbus.service.Object):
         self.bus = bus
         self.mode = mode
         self.intruder = dbus.bus.BusConnection(dbus.bus.BUS_SESSION)
+
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v",
+                         async_callbacks=("reply", "error"))
+    def Get(self, interface, name, reply, error):
+        if self.mode == "silent":
+            return
+        reply(dbus.UInt32(2, variant_level=1))
 
     @dbus.service.method("org.freedesktop.portal.Screenshot", in_signature="sa{sv}", out_signature="o",
                          sender_keyword="sender", async_callbacks=("reply", "error"))

@@ -201,6 +201,68 @@ INSTANTIATE_TEST_SUITE_P(Table, SamplerPickerShown,
                              return std::string(info.param.name);
                          });
 
+// Whether this desktop can sample is asked without waiting: the answer comes later, once, from the
+// event loop, also from a portal that never answers (then, after the bound, as a no). Off X11 the
+// portal decides.
+struct AvailabilityCase {
+    const char* name;
+    const char* portal; // "real:<backend mode>", "real:" (no backend), "fake:<mode>", or "" (none)
+    bool available;
+};
+
+class SamplingAvailability : public ::testing::TestWithParam<AvailabilityCase> {};
+
+TEST_P(SamplingAvailability, IsAnsweredLaterAndOnce) {
+    const AvailabilityCase& c = GetParam();
+    const QString portalKind = QString::fromLatin1(c.portal);
+    std::unique_ptr<RealPortal> real;
+    std::unique_ptr<PrivateBus> bare;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (portalKind.startsWith(QLatin1String("real:"))) {
+        real = std::make_unique<RealPortal>(portalKind.mid(5));
+        REQUIRE_PORTAL(*real);
+        bus = real->connection();
+    } else {
+        bare = std::make_unique<PrivateBus>();
+        if (!bare->isRunning())
+            GTEST_SKIP() << "no private D-Bus: " << bare->error().toStdString();
+        if (portalKind.startsWith(QLatin1String("fake:"))) {
+            const auto python = huewick::test::dbusPython();
+            if (!python)
+                GTEST_SKIP() << "/usr/bin/python3 with python3-dbus and python3-gi is needed";
+            ASSERT_TRUE(bare->start(
+                *python,
+                {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_fake_frontend.py"), portalKind.mid(5)},
+                QStringLiteral("org.freedesktop.portal.Desktop")));
+        }
+        bus = bare->connection();
+    }
+
+    int calls = 0;
+    std::optional<bool> answer;
+    ColorSamplerService::askSamplingAvailable(
+        [&](bool available) {
+            ++calls;
+            answer = available;
+        },
+        bus, 1000);
+    EXPECT_EQ(calls, 0) << c.name << ": answered before the event loop ran";
+    ASSERT_TRUE(huewick::test::waitUntil([&] { return calls > 0; })) << c.name << ": no answer";
+    huewick::test::waitUntil([] { return false; }, 300); // a second answer would arrive here
+    EXPECT_EQ(calls, 1) << c.name;
+    EXPECT_EQ(answer, c.available) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SamplingAvailability,
+                         ::testing::Values(AvailabilityCase{"picker", "real:pick", true},
+                                           AvailabilityCase{"nobackend", "real:", false},
+                                           AvailabilityCase{"noportal", "", false},
+                                           AvailabilityCase{"answering", "fake:forged", true},
+                                           AvailabilityCase{"hung", "fake:silent", false}),
+                         [](const ::testing::TestParamInfo<AvailabilityCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(ColorSamplerService, OffersNoParentWindowOffX11) {
     huewick::test::app();
     EXPECT_EQ(ColorSamplerService::parentWindowIdentifier(), QString());

@@ -152,6 +152,7 @@ void HuewickApp::start() {
         m_state = movedTo(m_state, State::trayBehindPick);
         QTimer::singleShot(kTrayDelayFallbackMilliseconds, this, &HuewickApp::startPendingTray);
     }
+    m_startPickRunning = !m_options.previewWindow;
     sampleToClipboard();
 }
 
@@ -240,19 +241,38 @@ HuewickModel* HuewickApp::model() {
             // The loupe (or the portal's picker) is on screen: now the tray may take its time.
             connect(sampler, &ColorSamplerService::pickerShown, this, &HuewickApp::startPendingTray);
         }
+        connect(m_panelModel, &HuewickModel::samplingUnavailable, this, [this] {
+            if (std::exchange(m_startPickRunning, false)) {
+                // Nothing to stay on for: no panel was asked for, and none can help.
+                m_leaving = true;
+                reportSamplingUnavailable();
+                QCoreApplication::exit(1);
+                return;
+            }
+            // The panel says why and what to install, once the pick's end is through.
+            m_state =
+                withPanelAfterPick(m_state, panelAfterPick(m_state) || !(m_panel && m_panel->isVisible()));
+        });
         connect(m_panelModel, &HuewickModel::isSamplingChanged, this, [this] {
             if (m_panelModel->isSampling())
                 return;
-            startPendingTray();
-            if (isStage(m_state, State::windowBehindPick)) {
-                m_state = movedTo(m_state, State::window);
-                openPlainWindow();
-            }
-            if (panelAfterPick(m_state)) {
-                m_state = withPanelAfterPick(m_state, false);
-                if (!(m_panel && m_panel->isVisible()))
-                    showPanel();
-            }
+            // The status (and samplingUnavailable) follow this change of the flag: what comes
+            // after a pick waits for them.
+            QTimer::singleShot(0, this, [this] {
+                m_startPickRunning = false;
+                if (m_leaving)
+                    return;
+                startPendingTray();
+                if (isStage(m_state, State::windowBehindPick)) {
+                    m_state = movedTo(m_state, State::window);
+                    openPlainWindow();
+                }
+                if (panelAfterPick(m_state)) {
+                    m_state = withPanelAfterPick(m_state, false);
+                    if (!(m_panel && m_panel->isVisible()))
+                        showPanel();
+                }
+            });
         });
     }
     return m_panelModel;
@@ -301,11 +321,13 @@ void HuewickApp::sampleFromMenu() {
 void HuewickApp::sampleToClipboard() {
     // The picked colour becomes the panel model's source (the panel shows it whenever it opens)
     // and goes to the clipboard; nothing opens, and no panel is built, unless this desktop cannot
-    // sample: then the panel shows why and what to install.
-    HuewickModel* panelModel = model();
-    if (!(m_panel && m_panel->isVisible()) && !ColorSamplerService::samplingAvailable())
-        m_state = withPanelAfterPick(m_state, true);
-    panelModel->beginSamplingToClipboard();
+    // sample: then the panel shows why and what to install (samplingUnavailable).
+    model()->beginSamplingToClipboard();
+}
+
+void HuewickApp::reportSamplingUnavailable() {
+    std::fprintf(stderr, "huewick: %s. %s\n", HuewickModel::kSamplingUnavailable,
+                 HuewickModel::kSamplingRemedy);
 }
 
 void HuewickApp::showPreview(const QString& activationToken) {

@@ -60,6 +60,9 @@ class HuewickApp : public QObject {
     // sampler is handed out there.
     static HuewickModel* makeModel(QObject* parent, ColorSamplerService** sampler = nullptr);
 
+    // Says on standard error that this desktop cannot sample the screen, and what to install.
+    static void reportSamplingUnavailable();
+
     // The panel's model and the panel, once made (null before).
     HuewickModel* panelModel() const { return m_panelModel; }
     PanelWindow* builtPanel() const { return m_panel; }
@@ -127,6 +130,10 @@ class HuewickApp : public QObject {
     // "Sample Color" opens it there, never at wherever the pointer is by then.
     std::optional<QPoint> m_trayPointer;
     ShellState m_state = ShellState::starting;
+    // The pick a `huewick --sample` start began is still running: if the desktop cannot sample,
+    // the program says why and ends (it was asked for nothing else).
+    bool m_startPickRunning = false;
+    bool m_leaving = false; // the program is ending: nothing more opens
 };
 
 } // namespace huewick

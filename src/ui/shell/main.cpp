@@ -7,6 +7,8 @@
 #include "ui/shell/instanceguard.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <cstring>
@@ -84,20 +86,31 @@ int main(int argc, char* argv[]) {
     // The windows' icon is set after a window's first frame (rendering it was a tenth of the
     // start); a launch that hands on to the running Huewick needs none.
 
+    // Qt's QApplication destructor destroys fontconfig's current configuration: on a way out that
+    // comes before fonts.wait() below, our thread may still be building it, and the two together
+    // abort the program. This waits for it before the QApplication goes.
+    const auto fontsBeforeQt = qScopeGuard([&fonts] { fonts.wait(); });
+
     const QStringList arguments = QApplication::arguments();
     huewick::HuewickApp::Options options = huewick::HuewickApp::parse(arguments);
-    // A pick that cannot happen says so where it was asked for; the panel shows it too.
-    const bool cannotSample = options.sample && !huewick::ColorSamplerService::samplingAvailable();
-    if (cannotSample)
-        std::fprintf(stderr, "huewick: %s. %s\n", huewick::HuewickModel::kSamplingUnavailable,
-                     huewick::HuewickModel::kSamplingRemedy);
     huewick::InstanceGuard guard;
-    if (guard.claim(arguments, activationToken) == huewick::InstanceGuard::Outcome::forwarded)
-        return cannotSample ? 1 : 0; // the running Huewick raised its panel
-    // No Huewick was running: a pick that cannot happen has said why, and nothing is left to do
-    // (no panel to show it in, no tray to stay in). With the preview window asked for, that opens.
-    if (cannotSample && !options.previewWindow)
+    if (guard.claim(arguments, activationToken) == huewick::InstanceGuard::Outcome::forwarded) {
+        // The running Huewick raised its panel, or samples (its panel shows why it cannot); a pick
+        // that cannot happen also says so where it was asked for.
+        if (!options.sample)
+            return 0;
+        bool available = true;
+        QEventLoop answered;
+        huewick::ColorSamplerService::askSamplingAvailable([&](bool canSample) {
+            available = canSample;
+            answered.quit();
+        });
+        answered.exec(); // within ColorSamplerService::kAvailabilityTimeoutMs
+        if (available)
+            return 0;
+        huewick::HuewickApp::reportSamplingUnavailable();
         return 1;
+    }
     fonts.wait(); // before Qt reads it itself, which would read it a second time
 
     // Started from a terminal: show the panel at once, so a first run is not just a tray icon.

@@ -4,6 +4,7 @@
 #include "ui/shell/instanceguard.h"
 
 #include <QDBusConnectionInterface>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -249,15 +250,47 @@ TEST(AppProcess, SampleWhereNothingCanSampleSaysWhatToInstallAndExitsOne) {
                 << first->standardError().toStdString();
         }
         RunningApp sample(nullptr, bus, {QStringLiteral("--sample")});
-        ASSERT_TRUE(sample.process().waitForFinished(30000)) << "still running";
-        EXPECT_EQ(sample.process().exitCode(), 1);
+        ASSERT_TRUE(sample.process().waitForFinished(30000))
+            << "still running: " << sample.standardError().toStdString();
         const QString said = sample.standardError();
+        EXPECT_EQ(sample.process().exitStatus(), QProcess::NormalExit) << "crashed: " << said.toStdString();
+        EXPECT_EQ(sample.process().exitCode(), 1) << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop")))
             << said.toStdString();
         EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal")))
             << "names no remedy: " << said.toStdString();
         EXPECT_FALSE(said.contains(QStringLiteral("no system tray"))) << "it went on to start";
     }
+}
+
+// A desktop whose portal has a colour picker that fails (xdg-desktop-portal-wlr answers PickColor
+// with response 2 where it cannot pick): a cold "huewick --sample" says why and what to install,
+// and exits 1, as where there is no portal at all. Not X11, so no loupe can stand in.
+TEST(AppProcess, ASampleWhosePortalFailsSaysWhyAndExitsOne) {
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+    if (!QFileInfo(QString::fromLatin1(huewick::test::kFrontendBinary)).isExecutable())
+        GTEST_SKIP() << huewick::test::kFrontendBinary << " is missing (Debian package xdg-desktop-portal)";
+    const auto python = huewick::test::dbusPython();
+    if (!python)
+        GTEST_SKIP() << "/usr/bin/python3 with python3-dbus and python3-gi is needed for the test portal";
+    ASSERT_TRUE(bus.start(*python,
+                          {QStringLiteral(HUEWICK_PLATFORM_TEST_HELPERS "/portal_mock_backend.py"),
+                           QString::fromLatin1(huewick::test::kBackendName), QStringLiteral("error")},
+                          QString::fromLatin1(huewick::test::kBackendName)));
+    ASSERT_TRUE(bus.startPortalFrontend(true));
+
+    RunningApp sample(nullptr, bus, {QStringLiteral("--sample")});
+    ASSERT_TRUE(sample.process().waitForFinished(30000))
+        << "stayed on: " << sample.standardError().toStdString();
+    const QString said = sample.standardError();
+    EXPECT_EQ(sample.process().exitStatus(), QProcess::NormalExit) << "crashed: " << said.toStdString();
+    EXPECT_EQ(sample.process().exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Screen sampling is not available on this desktop")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("xdg-desktop-portal")))
+        << "names no remedy: " << said.toStdString();
 }
 
 // A second launch hands its arguments and its activation token to the Huewick that holds the
