@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace huewick {
@@ -30,8 +31,20 @@ LoupeOverlay::LoupeOverlay(QScreen* screen, const QImage& grab, qreal devicePixe
     // The magnifier marks the point itself; a cursor on top would hide the centre pixel.
     setCursor(Qt::BlankCursor);
     setScreen(screen);
-    // Not showFullScreen(): without a window manager it gives a 640x480 window at 0,0.
-    setGeometry(screen->geometry());
+    // Not showFullScreen(): without a window manager it gives a 640x480 window at 0,0. Over every
+    // device pixel of the grab: Qt rounds the screen's logical size, which at a ratio of 3 leaves
+    // the last row and column of a 1600x1000 screen uncovered (533 * 3 = 1599).
+    setGeometry(QRect(screen->geometry().topLeft(), coveringSize(grab.size(), devicePixelRatio)));
+}
+
+QSize LoupeOverlay::coveringSize(QSize device, qreal devicePixelRatio) {
+    if (!(devicePixelRatio > 0))
+        return device;
+    // A quotient a hair above a whole number (floating point) is that number.
+    const auto cover = [devicePixelRatio](int pixels) {
+        return int(std::ceil(pixels / devicePixelRatio - 1e-9));
+    };
+    return QSize(cover(device.width()), cover(device.height()));
 }
 
 LoupeOverlay::MagnifierLayout LoupeOverlay::magnifierLayout(QPointF centre, QSizeF label, QSizeF screen) {

@@ -30,6 +30,10 @@ class LoupeOverlay : public QWidget {
     const QImage& grab() const { return m_image; }
     qreal grabDevicePixelRatio() const { return m_dpr; }
 
+    // The logical size of a window that covers `device` pixels at `devicePixelRatio`: rounded up,
+    // so that no last row or column of device pixels is left out.
+    static QSize coveringSize(QSize device, qreal devicePixelRatio);
+
     // Where the magnifier (its circle's bounding square) and the hex label go for a focus pixel
     // whose centre is at `centre` (logical) on a screen of `screen` logical size, for a label of
     // `label` size.

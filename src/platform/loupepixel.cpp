@@ -26,8 +26,10 @@ std::optional<LoupeScreenPixel> loupeScreenPixel(QPoint nativePointer,
         // Qt keeps each screen's origin in device pixels and scales only its size.
         const QRect native(
             screen.logicalGeometry.topLeft(),
-            QSize(int(std::lround(screen.logicalGeometry.width() * screen.devicePixelRatio)),
-                  int(std::lround(screen.logicalGeometry.height() * screen.devicePixelRatio))));
+            screen.deviceSize.isValid()
+                ? screen.deviceSize
+                : QSize(int(std::lround(screen.logicalGeometry.width() * screen.devicePixelRatio)),
+                        int(std::lround(screen.logicalGeometry.height() * screen.devicePixelRatio))));
         if (native.contains(nativePointer))
             return LoupeScreenPixel{i, nativePointer - native.topLeft()};
     }

@@ -16,10 +16,14 @@ namespace huewick {
 // square contains the point, kept inside the image. Absent for an empty image or a ratio <= 0.
 std::optional<QPoint> loupeDevicePixel(QPointF logicalPoint, const QImage& grab, qreal devicePixelRatio);
 
-// A screen as Qt describes it: its geometry in logical pixels and its device pixel ratio.
+// A screen as Qt describes it: its geometry in logical pixels and its device pixel ratio, and its
+// size in device pixels when known (its grab's size). Qt rounds a screen's logical size, so the
+// logical size times the ratio can miss the last row or column (1600 / 3 is 533, and 533 * 3 is
+// 1599): where it is known, the device size is the screen's.
 struct LoupeScreen {
     QRect logicalGeometry;
     qreal devicePixelRatio = 1;
+    QSize deviceSize;
 };
 
 // A device pixel of one of the screens: its index and the pixel from the screen's top left.

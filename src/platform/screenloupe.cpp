@@ -173,9 +173,9 @@ void ScreenLoupe::focusAt(LoupeOverlay* overlay, QPointF position, bool inside) 
 void ScreenLoupe::focusAtPointer() {
     std::vector<LoupeScreen> screens;
     for (const auto& overlay : m_overlays)
-        screens.push_back(
-            overlay ? LoupeScreen{overlay->targetScreen()->geometry(), overlay->grabDevicePixelRatio()}
-                    : LoupeScreen{});
+        screens.push_back(overlay ? LoupeScreen{overlay->targetScreen()->geometry(),
+                                                overlay->grabDevicePixelRatio(), overlay->grab().size()}
+                                  : LoupeScreen{});
     if (const std::optional<QPoint> native = nativePointer()) {
         if (const std::optional<LoupeScreenPixel> hit = loupeScreenPixel(*native, screens)) {
             LoupeOverlay* overlay = m_overlays[hit->screen];

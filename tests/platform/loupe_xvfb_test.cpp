@@ -173,15 +173,17 @@ QStringList clickAt(QPoint device) {
 class LoupeAtScale : public LoupeFixture, public ::testing::WithParamInterface<const char*> {};
 
 // The pick is the device pixel under the pointer's hot spot at every scale, also at odd device
-// coordinates that no whole logical pixel lands on.
+// coordinates that no whole logical pixel lands on, and on the screen's last row and column (which
+// the screen's rounded logical size misses at 3: 1600 / 3 is 533, and 533 * 3 only 1599).
 TEST_P(LoupeAtScale, PicksTheDevicePixelUnderThePointer) {
     QTemporaryDir dir;
-    const QString path = writePattern(dir, QSize(400, 400));
+    const QString path = writePattern(dir, QSize(1600, 480));
     ASSERT_FALSE(path.isEmpty());
     showImage(path);
     if (IsSkipped() || HasFatalFailure())
         return;
-    for (const QPoint device : {QPoint(101, 318), QPoint(203, 77), QPoint(298, 299)})
+    for (const QPoint device :
+         {QPoint(101, 318), QPoint(203, 77), QPoint(298, 299), QPoint(1599, 479), QPoint(1599, 0)})
         EXPECT_EQ(sample({clickAt(device)}, QString::fromLatin1(GetParam())), picked(device))
             << "scale " << GetParam() << ", pointer at " << device.x() << "," << device.y();
     // The arrow keys step one device pixel from there.

@@ -1,3 +1,4 @@
+#include "platform/loupeoverlay.h"
 #include "platform/loupepixel.h"
 #include "testnames.h"
 
@@ -80,8 +81,9 @@ TEST(LoupePixel, NothingToPickWithoutAnImageOrARatio) {
 // Two screens side by side, the second at a ratio of 2 (Qt keeps its origin in device pixels):
 // a pointer position of the X server falls on one device pixel of one of them.
 TEST(LoupePixel, TheNativePointerFallsOnOneDevicePixelOfOneScreen) {
-    const std::vector<huewick::LoupeScreen> screens{
-        {QRect(0, 0, 800, 600), 1}, {QRect(800, 0, 960, 540), 2}, {QRect(2720, 0, 1024, 614), 1.25}};
+    const std::vector<huewick::LoupeScreen> screens{{QRect(0, 0, 800, 600), 1, {}},
+                                                    {QRect(800, 0, 960, 540), 2, {}},
+                                                    {QRect(2720, 0, 1024, 614), 1.25, {}}};
     struct Case {
         QPoint native;
         std::optional<std::pair<std::size_t, QPoint>> expected;
@@ -101,6 +103,42 @@ TEST(LoupePixel, TheNativePointerFallsOnOneDevicePixelOfOneScreen) {
             EXPECT_EQ(hit->pixel, c.expected->second) << c.native.x() << "," << c.native.y();
         }
     }
+}
+
+// At a ratio of 3 Qt gives a 1600x1000 screen the logical size 533x333, which times 3 is
+// 1599x999: the screen's own device size (its grab's) holds the last row and column.
+TEST(LoupePixel, TheLastRowAndColumnBelongToTheScreenWhoseRoundedSizeMissesThem) {
+    const std::vector<huewick::LoupeScreen> screens{{QRect(0, 0, 533, 333), 3, QSize(1600, 1000)},
+                                                    {QRect(1600, 0, 1067, 667), 1.5, QSize(1600, 1000)}};
+    struct Case {
+        QPoint native;
+        std::optional<std::pair<std::size_t, QPoint>> expected;
+    };
+    for (const Case& c : std::vector<Case>{{{1599, 999}, {{0, {1599, 999}}}},
+                                           {{1599, 0}, {{0, {1599, 0}}}},
+                                           {{1600, 999}, {{1, {0, 999}}}},
+                                           {{3199, 999}, {{1, {1599, 999}}}},
+                                           {{3200, 0}, std::nullopt},
+                                           {{0, 1000}, std::nullopt}}) {
+        const auto hit = huewick::loupeScreenPixel(c.native, screens);
+        ASSERT_EQ(hit.has_value(), c.expected.has_value()) << c.native.x() << "," << c.native.y();
+        if (hit) {
+            EXPECT_EQ(hit->screen, c.expected->first) << c.native.x() << "," << c.native.y();
+            EXPECT_EQ(hit->pixel, c.expected->second) << c.native.x() << "," << c.native.y();
+        }
+    }
+    // The loupe's window is as large as it takes to cover each device pixel.
+    struct Cover {
+        QSize device;
+        qreal ratio;
+        QSize logical;
+    };
+    for (const Cover& c : std::vector<Cover>{{{1600, 1000}, 1, {1600, 1000}},
+                                             {{1600, 1000}, 3, {534, 334}},
+                                             {{1600, 1000}, 1.5, {1067, 667}},
+                                             {{1920, 1080}, 1.25, {1536, 864}},
+                                             {{1600, 480}, 1.75, {915, 275}}})
+        EXPECT_EQ(huewick::LoupeOverlay::coveringSize(c.device, c.ratio), c.logical) << "ratio " << c.ratio;
 }
 
 // Qt hands a device pixel over as that pixel divided by the ratio; it comes back as the same pixel.
