@@ -76,7 +76,7 @@ void ColorSamplerService::askSamplingAvailable(std::function<void(bool)> answer,
 bool ColorSamplerService::loupeCanReadScreen() {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return false;
-    static const bool xwayland = DesktopWindow::isXWayland(DesktopWindow::x11Connection());
+    static const bool xwayland = DesktopWindow::onXWayland();
     return !xwayland;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktopwindow.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -83,15 +84,22 @@ xcb_connection_t* DesktopWindow::x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-bool DesktopWindow::isXWayland(xcb_connection_t* connection) {
+bool DesktopWindow::onXWayland() {
+    xcb_connection_t* connection = x11Connection();
     if (!connection || xcb_connection_has_error(connection))
         return false;
     static constexpr char kName[] = "XWAYLAND";
     xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
         connection, xcb_query_extension(connection, sizeof kName - 1, kName), nullptr);
-    const bool present = reply && reply->present;
+    const bool extension = reply && reply->present;
     std::free(reply);
-    return present;
+    if (extension)
+        return true;
+    // Xwayland before 23.1 (Debian 12 has 22.1) has no such extension; it names its RandR
+    // outputs XWAYLAND0, XWAYLAND1, … after the Wayland outputs it mirrors.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [](const QScreen* screen) { return screen->name().startsWith(QLatin1String(kName)); });
 }
 
 void DesktopWindow::keepOutOfTaskbar(QWidget* window) {

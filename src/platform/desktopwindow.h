@@ -26,10 +26,11 @@ class DesktopWindow {
     // The application's connection to its X server; null when Qt does not run on X11.
     static xcb_connection_t* x11Connection();
 
-    // Whether the X server of `connection` is XWayland (it has the XWAYLAND extension): an X server
-    // inside a Wayland desktop that sees only its own windows and keys. A nested Xephyr or Xvfb
-    // started from a Wayland session is an ordinary X server. False for a null connection.
-    static bool isXWayland(xcb_connection_t* connection);
+    // Whether the application runs on XWayland: an X server inside a Wayland desktop that sees
+    // only its own windows and keys. Its XWAYLAND extension says so (Xwayland 23.1 and later), and
+    // before that its screens' names (XWAYLAND0, …). A nested Xephyr or Xvfb started from a
+    // Wayland session is an ordinary X server. False off X11.
+    static bool onXWayland();
 };
 
 } // namespace huewick
