@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QScreen;
 class QWidget;
 struct xcb_connection_t;
 
@@ -22,6 +28,29 @@ class DesktopWindow {
 
     // The activation token of this launch, read from the environment (before Qt consumes it).
     static QString launchActivationToken();
+
+    // Where a window of ours may go on `screen`, in logical pixels: the screen's available area
+    // (the screen less its panels and docks), made sure to hold whole device pixels. On X11
+    // where the window manager publishes no _NET_WORKAREA (i3), the docks' struts are taken off
+    // the screen here; Qt would give the whole screen.
+    static QRect workArea(QScreen* screen);
+
+    // _NET_WM_STRUT_PARTIAL: the widths reserved at the root window's left, right, top and bottom
+    // edges, then the start and end of each along its edge (left y, right y, top x, bottom x).
+    using Strut = std::array<uint32_t, 12>;
+    // `screen` (device pixels) less the parts of `struts` that cover it, on a root window of
+    // `root` size; the result is what is left after cutting each covered edge.
+    static QRect screenLessStruts(const QRect& screen, QSize root, const std::vector<Strut>& struts);
+
+    // The largest logical rectangle whose every window, placed in whole logical pixels, lies in
+    // the device pixels of `device` on a screen whose device origin is `origin` (Qt keeps a
+    // screen's origin in device pixels) at `scale` device pixels per logical one. Qt rounds
+    // positions and sizes each, so a logical rectangle times the scale can end a device pixel past
+    // the screen (448 logical at x 619 at 1.5 ends at device 1601).
+    static QRect logicalInside(const QRect& device, QPoint origin, qreal scale);
+    // The device pixels that surely belong to the area Qt describes as `logical` at `scale`: Qt
+    // rounded the device area's edges into it, so up to half a logical pixel may be missing.
+    static QRect deviceWithin(const QRect& logical, QPoint origin, qreal scale);
 
     // The application's connection to its X server; null when Qt does not run on X11.
     static xcb_connection_t* x11Connection();

@@ -11,6 +11,7 @@ huewick_add_test(huewick_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/services_exportfiledialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loupe_xvfb_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sampler_weston_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktopwindow_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait_test.cpp
 )
 target_link_libraries(huewick_services_tests PRIVATE huewick_platform Qt6::Widgets Qt6::DBus)

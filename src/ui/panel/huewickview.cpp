@@ -77,6 +77,9 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
 
     m_area = new QWidget(this);
     m_area->setObjectName(QStringLiteral("workspaceArea"));
+    // On a low screen the workspace gives up its height, below what its scroll areas would ask
+    // for (their frames and hidden scroll bars, about 68): it scrolls, and the header keeps its own.
+    m_area->setMinimumHeight(1);
     m_stack = new QStackedLayout(m_area);
     m_stack->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_area, 1);
@@ -142,16 +145,20 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     fixTabOrder();
 }
 
+int HuewickView::fittedHeight(int availableHeight, int fixedPartsHeight) {
+    // The workspace gives up its height first, down to nothing; header, picker and footer stay
+    // whole, also where even they do not fit (their buttons are what the panel is for).
+    return std::max(std::min(availableHeight, ui::kPanelHeight),
+                    std::min(fixedPartsHeight, ui::kPanelHeight));
+}
+
 int HuewickView::fixedPartsHeight() const {
     return m_header->sizeHint().height() + m_picker->parentWidget()->sizeHint().height() +
            m_footer->sizeHint().height() + 3; // and the three dividers
 }
 
 void HuewickView::fitWindowHeight(int availableHeight) {
-    // What is left of the workspace area at the least is one row of swatches.
-    constexpr int kLeastWorkspaceHeight = 96;
-    const int fixedParts = fixedPartsHeight();
-    const int height = std::clamp(availableHeight, fixedParts + kLeastWorkspaceHeight, ui::kPanelHeight);
+    const int height = fittedHeight(availableHeight, fixedPartsHeight());
     setFixedHeight(height);
     window()->setFixedSize(ui::kPanelWidth, height);
 }

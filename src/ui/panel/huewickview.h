@@ -37,6 +37,9 @@ class HuewickView : public QWidget {
     // width stays. Only the workspace area (which scrolls) gives up height: header, picker and
     // footer stay whole.
     void fitWindowHeight(int availableHeight);
+    // The panel's height in `availableHeight` when its header, picker and footer (and dividers)
+    // take `fixedPartsHeight`.
+    static int fittedHeight(int availableHeight, int fixedPartsHeight);
 
     HuewickModel* model() const { return m_model; }
     CaptureHeader* header() const { return m_header; }

@@ -46,12 +46,30 @@ QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optiona
     } else {
         topLeft = QPoint(available.right() + 1 - kGap - size.width(), available.top() + kGap);
     }
-    QRect rect(topLeft, size);
     // Always inside the available area (the screen minus panels and docks).
-    rect.moveLeft(std::clamp(rect.left(), available.left(),
-                             std::max(available.left(), available.right() + 1 - size.width())));
-    rect.moveTop(std::clamp(rect.top(), available.top(),
-                            std::max(available.top(), available.bottom() + 1 - size.height())));
+    const auto inside = [&](QRect rect) {
+        rect.moveLeft(std::clamp(rect.left(), available.left(),
+                                 std::max(available.left(), available.right() + 1 - size.width())));
+        rect.moveTop(std::clamp(rect.top(), available.top(),
+                                std::max(available.top(), available.bottom() + 1 - size.height())));
+        return rect;
+    };
+    QRect rect = inside(QRect(topLeft, size));
+    if (anchor.isValid() && !anchor.isEmpty() && rect.intersects(anchor)) {
+        // Pushed back over its own icon (a tray in no strut, or the icon's place not where the
+        // available area ends): the other side of the icon, else beside it, if that is clear.
+        const int below = anchor.bottom() + 1 + kGap;
+        const int above = anchor.top() - kGap - size.height();
+        const int right = anchor.right() + 1 + kGap;
+        const int left = anchor.left() - kGap - size.width();
+        for (const QRect candidate :
+             {inside(QRect(QPoint(rect.left(), rect.top() < anchor.top() ? below : above), size)),
+              inside(QRect(QPoint(right, rect.top()), size)),
+              inside(QRect(QPoint(left, rect.top()), size))}) {
+            if (!candidate.intersects(anchor))
+                return candidate;
+        }
+    }
     return rect;
 }
 
@@ -68,7 +86,7 @@ void PanelWindow::showPanel(const Anchor& anchor, const QString& activationToken
         if (screen) {
             fitToScreen(screen);
             // Wayland does not let a window choose its place; the compositor decides there.
-            const QRect place = placement(size(), anchor.icon, pointer, screen->availableGeometry());
+            const QRect place = placement(size(), anchor.icon, pointer, DesktopWindow::workArea(screen));
             setScreen(screen);
             move(place.topLeft());
         }
@@ -91,7 +109,7 @@ void PanelWindow::showPanel(const Anchor& anchor, const QString& activationToken
 void PanelWindow::fitToScreen(QScreen* screen) {
     if (!screen)
         return;
-    const QRect available = screen->availableGeometry();
+    const QRect available = DesktopWindow::workArea(screen);
     // A plain window's title bar takes its share too, once the window manager has told us its size.
     const int frame = m_kind == Kind::plainWindow && isVisible() ? frameGeometry().height() - height() : 0;
     m_view->fitWindowHeight(available.height() - frame);
@@ -107,7 +125,7 @@ void PanelWindow::keepFrameOnScreen() {
     if (m_kind != Kind::plainWindow || !isVisible() || !screen())
         return;
     fitToScreen(screen());
-    const QRect available = screen()->availableGeometry();
+    const QRect available = DesktopWindow::workArea(screen());
     const QRect frame = frameGeometry();
     if (frame.bottom() > available.bottom() || frame.top() < available.top())
         move(frame.left(), std::max(available.top(), available.bottom() + 1 - frame.height()));

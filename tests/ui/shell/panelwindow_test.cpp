@@ -3,7 +3,7 @@
 #include "../../platform/services_testsupport.h"
 #include "testnames.h"
 
-#include "platform/colorsamplerservice.h"
+#include "platform/desktopwindow.h"
 #include "ui/panel/captureheader.h"
 #include "ui/panel/huewickview.h"
 #include "ui/panel/utilityfooter.h"
@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,8 +62,31 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"near the pointer when the icon's place is unknown", QRect(), QPoint(1000, 10),
                   QRect(776, 32, 448, 680)},
         Placement{"pointer at the bottom: above it", QRect(), QPoint(500, 1000), QRect(276, 314, 448, 680)},
-        Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)}),
+        Placement{"nothing known: top right", QRect(), std::nullopt, QRect(1466, 38, 448, 680)},
+        // Above it would leave the screen, and pushed back down it would cover the icon: beside it.
+        Placement{"beside an icon half way down a tray on the right", QRect(1890, 520, 24, 24), std::nullopt,
+                  QRect(1436, 400, 448, 680)},
+        Placement{"under an icon of a top tray with no strut", QRect(900, 0, 24, 24), std::nullopt,
+                  QRect(687, 32, 448, 680)}),
     huewick::test::NamedByWhat());
+
+// Where the work area is lower than the panel, only the workspace gives up height: header, picker
+// and footer (here 264 together) stay whole.
+TEST(PanelHeight, OnlyTheWorkspaceGivesUpHeight) {
+    struct Case {
+        int available;
+        int fixedParts;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{1048, 264, 680},
+                                           {680, 264, 680},
+                                           {666, 264, 666}, // 1000 px at 1.5
+                                           {325, 264, 325}, // 1000 px less a taskbar at 3
+                                           {265, 264, 265},
+                                           {200, 264, 264}}) // not even those fit: they stay whole
+        EXPECT_EQ(HuewickView::fittedHeight(c.available, c.fixedParts), c.expected)
+            << c.available << " for " << c.fixedParts;
+}
 
 TEST(HuewickAppOptions, OnlyExactSwitchesCount) {
     struct Case {
@@ -167,14 +191,12 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
         ASSERT_EQ(m_sampler->pending.size(), 1u);
         EXPECT_EQ(shell.builtPanel(), nullptr) << "the panel was built for the pick";
         EXPECT_TRUE(shell.trayStartPending());
-        // Where nothing can sample, the panel is to open after the pick and say why.
-        const bool thenPanel = !ColorSamplerService::samplingAvailable();
-        EXPECT_EQ(shell.shellState(), thenPanel ? State::trayBehindPickThenPanel : State::trayBehindPick);
+        // Whether this desktop can sample is the pick's own answer: nothing waits for it here.
+        EXPECT_EQ(shell.shellState(), State::trayBehindPick);
         if (c.waitForFallback) {
             spin(HuewickApp::kTrayDelayFallbackMilliseconds + 100);
             EXPECT_FALSE(shell.trayStartPending());
-            EXPECT_EQ(shell.shellState(),
-                      thenPanel ? State::windowBehindPickThenPanel : State::windowBehindPick);
+            EXPECT_EQ(shell.shellState(), State::windowBehindPick);
             EXPECT_EQ(shell.builtPanel(), nullptr) << "the plain window came over the loupe";
         }
         EXPECT_FALSE(QApplication::quitOnLastWindowClosed()) << "closing the loupe would end the program";
@@ -292,9 +314,12 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             int width, height;
             const char* scale;
         };
-        for (const Screen& screen : {Screen{"1600×1000 at scale 2 (800×500)", 1600, 1000, "2"},
-                                     Screen{"1024×600 at scale 1", 1024, 600, "1"},
-                                     Screen{"1920×1080 at scale 1.75", 1920, 1080, "1.75"}}) {
+        for (const Screen& screen :
+             {Screen{"1600×1000 at scale 2 (800×500)", 1600, 1000, "2"},
+              Screen{"1024×600 at scale 1", 1024, 600, "1"},
+              Screen{"1920×1080 at scale 1.75", 1920, 1080, "1.75"},
+              Screen{"1600×1000 at scale 1.5 (1067×667, rounded up)", 1600, 1000, "1.5"},
+              Screen{"1600×1000 at scale 3 (533×333)", 1600, 1000, "3"}}) {
             QTemporaryDir dir;
             QFile config(dir.filePath(QStringLiteral("screens.json")));
             ASSERT_TRUE(config.open(QIODevice::WriteOnly));
@@ -307,7 +332,8 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             config.close();
             QProcess child;
             QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
-            environment.insert(QStringLiteral("HUEWICK_TEST_LOW_SCREEN"), QStringLiteral("1"));
+            environment.insert(QStringLiteral("HUEWICK_TEST_LOW_SCREEN"),
+                               QStringLiteral("%1x%2").arg(screen.width).arg(screen.height));
             environment.insert(QStringLiteral("HUEWICK_TEST_OWN_SCALE"), QStringLiteral("1"));
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                                QStringLiteral("offscreen:configfile=") + config.fileName());
@@ -332,6 +358,17 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
         ASSERT_LT(available.height(), 680) << "this check needs a screen lower than the panel";
         EXPECT_EQ(panel.width(), 448) << what;
         EXPECT_TRUE(available.contains(panel.frameGeometry())) << what << " runs off the screen";
+        // In device pixels as Qt maps a window (position and size each rounded), inside the screen.
+        const QStringList device = qEnvironmentVariable("HUEWICK_TEST_LOW_SCREEN").split(QLatin1Char('x'));
+        if (device.size() == 2 && kind == PanelWindow::Kind::trayPanel) {
+            const qreal scale = panel.devicePixelRatioF();
+            const QRect frame = panel.frameGeometry();
+            const auto qtRound = [scale](int v) { return int(std::lround(v * scale)); };
+            EXPECT_LE(qtRound(frame.left()) + qtRound(frame.width()), device[0].toInt())
+                << what << " runs off the screen's right edge by device pixels";
+            EXPECT_LE(qtRound(frame.top()) + qtRound(frame.height()), device[1].toInt())
+                << what << " runs off the screen's bottom by device pixels";
+        }
         HuewickView* view = panel.view();
         for (QWidget* part : {static_cast<QWidget*>(view->header()), static_cast<QWidget*>(view->picker()),
                               static_cast<QWidget*>(view->footer())}) {
@@ -347,6 +384,78 @@ TEST_F(Windows, OnALowScreenThePanelFitsAndItsButtonsStayReachable) {
             << what << ": Save + Install cannot be reached";
         panel.hide();
     }
+}
+
+// A window manager that publishes no work area (i3) leaves Qt's available area the whole screen:
+// the panel still keeps off the docks' struts, here a 20-pixel bar along the bottom (as i3bar's),
+// when the tray is used at the bottom of the screen.
+TEST_F(Windows, WithoutAWorkAreaThePanelKeepsOffTheDocks) {
+    if (!qEnvironmentVariableIsSet("HUEWICK_TEST_STRUT")) {
+        for (const char* tool : {"Xvfb", "display", "xprop", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << "needs " << tool
+                             << " (Debian packages xvfb, imagemagick, x11-utils, xdotool)";
+        huewick::test::PrivateDisplay x(QStringLiteral("1600x1000x24"));
+        ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+        QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        const auto run = [&](const QString& program, const QStringList& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            process.waitForFinished(15000);
+            return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        };
+        QProcess dock;
+        dock.setProcessEnvironment(environment);
+        dock.start(QStringLiteral("display"),
+                   {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-title"),
+                    QStringLiteral("fake-bar"), QStringLiteral("-geometry"), QStringLiteral("+0+980"),
+                    QStringLiteral("-size"), QStringLiteral("1600x20"), QStringLiteral("xc:gray")});
+        const QString id =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QStringLiteral("fake-bar")})
+                .section(QLatin1Char('\n'), 0, 0);
+        ASSERT_FALSE(id.isEmpty()) << "the bar did not show";
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+             QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+             QStringLiteral("0,0,0,20,0,0,0,0,0,0,0,1599")});
+        for (const char* scale : {"1", "1.5", "3"}) {
+            QProcess child;
+            QProcessEnvironment childEnvironment = environment;
+            childEnvironment.insert(QStringLiteral("HUEWICK_TEST_STRUT"), QStringLiteral("1"));
+            childEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            childEnvironment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
+            child.setProcessEnvironment(childEnvironment);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=Windows.WithoutAWorkAreaThePanelKeepsOffTheDocks")});
+            ASSERT_TRUE(child.waitForFinished(60000));
+            EXPECT_EQ(child.exitCode(), 0) << "scale " << scale << ":\n" << child.readAll().toStdString();
+        }
+        dock.kill();
+        dock.waitForFinished(3000);
+        return;
+    }
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal scale = screen->devicePixelRatio();
+    const QRect area = DesktopWindow::workArea(screen);
+    EXPECT_LE(std::lround((area.bottom() + 1) * scale), 980) << "the work area covers the bar";
+    EXPECT_GE(std::lround((area.bottom() + 1) * scale), 980 - 2 * scale) << "the work area stops short";
+    auto model = makeModel();
+    PanelWindow panel(model.get(), PanelWindow::Kind::trayPanel);
+    // The pointer on the bar, where its tray is.
+    panel.showPanel({QRect(), QPoint(int(1590 / scale), int(990 / scale))});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    const QRect frame = panel.frameGeometry();
+    EXPECT_LE(std::lround(frame.top() * scale) + std::lround(frame.height() * scale), 980)
+        << "the panel covers the bar: " << frame.y() << "+" << frame.height() << " at " << scale;
+    EXPECT_LE(std::lround(frame.left() * scale) + std::lround(frame.width() * scale), 1600)
+        << "the panel runs off the right edge";
+    EXPECT_EQ(panel.width(), 448);
+    panel.hide();
 }
 
 // The panel opens where the tray was used, not wherever the pointer has gone since (after a pick,
