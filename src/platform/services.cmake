@@ -13,6 +13,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/exportfiledialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktopclickwatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fontconfigpreload.cpp
 )
@@ -22,4 +23,4 @@ list(REMOVE_ITEM platform_headers ${colorlist_headers} ${imagedecoder_headers} $
 huewick_layer_headers(huewick_platform platform ${platform_headers})
 target_link_libraries(huewick_platform
   PUBLIC huewick_colorlist huewick_core huewick_model_services Qt6::Core Qt6::Gui Qt6::Widgets Qt6::DBus
-  PRIVATE huewick_warnings xcb Fontconfig::Fontconfig)
+  PRIVATE huewick_warnings xcb xcb-xinput Fontconfig::Fontconfig)

@@ -1,12 +1,14 @@
 #include "ui/shell/panelwindow.h"
 
 #include "model/huewickmodel.h"
+#include "platform/desktopclickwatch.h"
 #include "platform/desktopwindow.h"
 #include "ui/panel/huewickview.h"
 #include "ui/widgets/symbolicon.h"
 #include "ui/widgets/uistyle.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -29,6 +31,35 @@ PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
     setWindowTitle(QStringLiteral("Huewick"));
     ui::SymbolIcon::setAppIconAfterFirstFrame(this);
     m_view = HuewickView::hostIn(this, model);
+    if (kind == Kind::trayPanel) {
+        m_clickWatch = new DesktopClickWatch(this);
+        connect(m_clickWatch, &DesktopClickWatch::pressed, this, &PanelWindow::onDesktopPress);
+    }
+}
+
+void PanelWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_clickWatch)
+        m_clickWatch->setActive(true);
+}
+
+void PanelWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (m_clickWatch)
+        m_clickWatch->setActive(false);
+}
+
+void PanelWindow::onDesktopPress() {
+    // Not while a menu of ours, a dialog it opened or the loupe has the pointer: their own clicks
+    // outside close them first. A press on another program's window moves the focus, which hides
+    // the panel anyway, and leaves a drag from it into the panel possible where it does not.
+    if (!isVisible() || QApplication::activePopupWidget() || QApplication::activeModalWidget() ||
+        m_model->isSampling())
+        return;
+    if (QApplication::topLevelAt(QCursor::pos()) || !DesktopClickWatch::pointerOverDesktop())
+        return;
+    hide();
+    m_sinceAutoHide.start();
 }
 
 QRect PanelWindow::placement(QSize size, const QRect& anchor, const std::optional<QPoint>& pointer,
@@ -89,6 +120,10 @@ void PanelWindow::showPanel(const Anchor& anchor, const QString& activationToken
             const QRect place = placement(size(), anchor.icon, pointer, DesktopWindow::workArea(screen));
             setScreen(screen);
             move(place.topLeft());
+            m_placed = place;
+            m_placedFor = anchor;
+            m_asked = place.topLeft();
+            m_corrections = 0;
         }
     }
     if (m_kind == Kind::plainWindow)
@@ -119,6 +154,35 @@ void PanelWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     // The window manager has placed the plain window and framed it: keep the frame on the screen.
     keepFrameOnScreen();
+    keepPlacedWhereAsked();
+}
+
+void PanelWindow::keepPlacedWhereAsked() {
+    constexpr int kMostCorrections = 3;
+    if (m_kind != Kind::trayPanel || !isVisible() || !screen() || m_placed.isNull() ||
+        m_corrections >= kMostCorrections)
+        return;
+    const QRect now = geometry();
+    if (now.topLeft() == m_placed.topLeft())
+        return;
+    const QPoint shift = now.topLeft() - m_asked;
+    if (shift.isNull()) {
+        // The last request was taken as it stood (a move of a mapped window): ask for the place.
+        if (m_asked != m_placed.topLeft()) {
+            ++m_corrections;
+            m_asked = m_placed.topLeft();
+            move(m_asked);
+        }
+        return;
+    }
+    const QRect area = DesktopWindow::workArea(screen());
+    const bool offArea = !area.contains(now);
+    const bool overIcon = m_placedFor.icon.isValid() && now.intersects(m_placedFor.icon);
+    if (!offArea && !overIcon)
+        return; // moved, but still clear: the window manager's choice stands
+    ++m_corrections;
+    m_asked = m_placed.topLeft() - shift;
+    move(m_asked);
 }
 
 void PanelWindow::keepFrameOnScreen() {

@@ -458,6 +458,93 @@ TEST_F(Windows, WithoutAWorkAreaThePanelKeepsOffTheDocks) {
     panel.hide();
 }
 
+// Window managers that keep the focus where it was on a click on the root window (fluxbox, icewm,
+// i3; here none at all) leave the panel active: a press on the bare desktop or on a dock still
+// closes it. A press inside it, or on another program's window (where a drag into the panel may
+// start), does not.
+TEST_F(Windows, APressOnTheBareDesktopClosesTheTrayPanel) {
+    if (!qEnvironmentVariableIsSet("HUEWICK_TEST_DESKTOP_PRESS")) {
+        for (const char* tool : {"Xvfb", "display", "xprop", "xdotool"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << "needs " << tool
+                             << " (Debian packages xvfb, imagemagick, x11-utils, xdotool)";
+        huewick::test::PrivateDisplay x(QStringLiteral("1600x1000x24"));
+        ASSERT_TRUE(x.isRunning()) << x.error().toStdString();
+        QProcess child;
+        QProcessEnvironment environment = huewick::test::desktoplessEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), x.display());
+        environment.insert(QStringLiteral("HUEWICK_TEST_DESKTOP_PRESS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=Windows.APressOnTheBareDesktopClosesTheTrayPanel")});
+        ASSERT_TRUE(child.waitForFinished(90000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return;
+    }
+    const auto run = [](const QStringList& arguments) {
+        QProcess process;
+        process.start(arguments.first(), arguments.mid(1));
+        process.waitForFinished(15000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    };
+    // Another program's window and a dock, both on the left half.
+    QProcess other;
+    other.start(QStringLiteral("display"),
+                {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-title"),
+                 QStringLiteral("other-program"), QStringLiteral("-geometry"), QStringLiteral("+0+0"),
+                 QStringLiteral("-size"), QStringLiteral("300x300"), QStringLiteral("xc:white")});
+    QProcess dock;
+    dock.start(QStringLiteral("display"),
+               {QStringLiteral("-borderwidth"), QStringLiteral("0"), QStringLiteral("-title"),
+                QStringLiteral("fake-dock"), QStringLiteral("-geometry"), QStringLiteral("+0+960"),
+                QStringLiteral("-size"), QStringLiteral("600x40"), QStringLiteral("xc:gray")});
+    const auto windowNamed = [&](const char* name) {
+        return run({QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--sync"),
+                    QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QString::fromLatin1(name)})
+            .section(QLatin1Char('\n'), 0, 0);
+    };
+    ASSERT_FALSE(windowNamed("other-program").isEmpty());
+    const QString dockId = windowNamed("fake-dock");
+    ASSERT_FALSE(dockId.isEmpty());
+    run({QStringLiteral("xprop"), QStringLiteral("-id"), dockId, QStringLiteral("-f"),
+         QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("32a"), QStringLiteral("-set"),
+         QStringLiteral("_NET_WM_WINDOW_TYPE"), QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")});
+
+    struct Press {
+        const char* what;
+        QPoint at;
+        bool closes;
+    };
+    auto model = makeModel();
+    PanelWindow panel(model.get(), PanelWindow::Kind::trayPanel);
+    for (const Press& press :
+         {Press{"inside the panel", QPoint(1500, 500), false},
+          Press{"on another program's window", QPoint(150, 150), false},
+          Press{"on the bare desktop", QPoint(800, 500), true}, Press{"on a dock", QPoint(300, 980), true}}) {
+        panel.showPanel({QRect(), QPoint(1590, 10)}); // at the top right
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel)) << press.what;
+        ASSERT_TRUE(panel.frameGeometry().contains(QPoint(1500, 500))) << "the panel is not where it was put";
+        QTest::qWait(100);
+        run({QStringLiteral("xdotool"), QStringLiteral("mousemove"), QString::number(press.at.x()),
+             QString::number(press.at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        if (press.closes) {
+            EXPECT_TRUE(huewick::test::waitUntil([&] { return !panel.isVisible(); }, 5000))
+                << press.what << ": the panel stayed open";
+        } else {
+            QTest::qWait(500);
+            EXPECT_TRUE(panel.isVisible()) << press.what << ": the panel closed";
+        }
+        panel.hide();
+        QTest::qWait(400); // past the guard against a tray click that reopens it
+    }
+    for (QProcess* process : {&other, &dock}) {
+        process->kill();
+        process->waitForFinished(3000);
+    }
+}
+
 // The panel opens where the tray was used, not wherever the pointer has gone since (after a pick,
 // a second launch or the menu's "Sample Color").
 TEST_F(Windows, TheTrayPanelOpensAtTheTraysActivationNotAtTheLaterPointer) {
