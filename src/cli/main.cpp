@@ -1,4 +1,5 @@
 // huewick-cli: Huewick's palettes for scripts and terminals.
+#include "cli/channelchange.h"
 #include "cli/contrastreport.h"
 #include "color/colortext.h"
 #include "color/cssformat.h"
@@ -37,17 +38,20 @@ namespace {
 
 constexpr const char* kVersion = HUEWICK_VERSION;
 
-constexpr const char* kUsage = "usage: huewick-cli palette COLOR [--format "
-                               "json|text|css|gpl|tokens|tailwind|ase|kde-colors|gtk-css|gtk3-css] "
-                               "[--appearance light|dark] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
-                               "       huewick-cli contrast FG BG [--format text|json]\n"
-                               "       huewick-cli parse COLOR [--format text|json]\n"
-                               "       huewick-cli save [COLOR]\n"
-                               "       huewick-cli list [--format text|json]\n"
-                               "       huewick-cli image FILE [--count N] [--format text|json|css|gpl]\n"
-                               "       huewick-cli install ID\n"
-                               "       huewick-cli delete ID\n"
-                               "       huewick-cli --help | --version\n";
+constexpr const char* kUsage =
+    "usage: huewick-cli palette COLOR [--format "
+    "json|text|css|gpl|tokens|tailwind|ase|kde-colors|gtk-css|gtk3-css] "
+    "[--appearance light|dark] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
+    "       huewick-cli contrast FG BG [--format text|json]\n"
+    "       huewick-cli parse COLOR [--format text|json]\n"
+    "       huewick-cli adjust COLOR [--lightness V] [--chroma V] [--hue V] [--alpha V] "
+    "[--format text|json|rgb|hsl|oklch]\n"
+    "       huewick-cli save [COLOR]\n"
+    "       huewick-cli list [--format text|json]\n"
+    "       huewick-cli image FILE [--count N] [--format text|json|css|gpl]\n"
+    "       huewick-cli install ID\n"
+    "       huewick-cli delete ID\n"
+    "       huewick-cli --help | --version\n";
 
 constexpr const char* kHelp =
     "Huewick's palettes from the command line.\n"
@@ -74,6 +78,12 @@ constexpr const char* kHelp =
     "                  (--format text|json)\n"
     "  parse COLOR     print COLOR as #RRGGBB, or #RRGGBBAA when it is not opaque; with\n"
     "                  --format json its red, green, blue and alpha channels (0 to 1) and hex\n"
+    "  adjust COLOR    COLOR with its OKLCH channels set or changed, printed as parse prints it\n"
+    "                  (text, json) or as a CSS text (rgb, hsl, oklch). Each V is a value or,\n"
+    "                  with a sign, a change added to COLOR's own: --lightness and --alpha in\n"
+    "                  per cent (60%, +5% is five points more), --chroma a number (0.12, -0.02),\n"
+    "                  --hue in degrees (290, +30, wrapping round); --chroma=-0.02 works too.\n"
+    "                  A color outside sRGB is brought inside as COLOR texts are.\n"
     "  save [COLOR]    save the palette of COLOR (default #6E56CF) and install it as the\n"
     "                  Huewick colour list\n"
     "  list            the saved palettes, newest first (--format text|json)\n"
@@ -361,6 +371,15 @@ int contrastCommand(const std::vector<std::string>& args) {
     return writeAll(format == "json" ? ContrastReport::json(check) : ContrastReport::text(check)) ? 0 : 1;
 }
 
+// The colour's channels in the JSON layout of the saved file, with its hex text.
+std::string colorJson(const RGBAColor& color) {
+    return "{\n  \"alpha\" : " + JsonCodec::formatNumber(color.alpha) +
+           ",\n  \"blue\" : " + JsonCodec::formatNumber(color.blue) +
+           ",\n  \"green\" : " + JsonCodec::formatNumber(color.green) +
+           ",\n  \"hex\" : " + JsonCodec::quote(CssFormat::hex(color)) +
+           ",\n  \"red\" : " + JsonCodec::formatNumber(color.red) + "\n}\n";
+}
+
 // The colour as CSS's hex text, or as its channels in the JSON layout of the saved file.
 int parseCommand(const std::vector<std::string>& args) {
     const Arguments a = parse(args, {"format"});
@@ -374,15 +393,56 @@ int parseCommand(const std::vector<std::string>& args) {
     const auto color = ColorText::read(a.positional[0]);
     if (!color)
         return notAColor(a.positional[0]);
-    const std::string hex = CssFormat::hex(*color);
     if (format == "text")
-        return writeAll(hex + "\n") ? 0 : 1;
-    const std::string json = "{\n  \"alpha\" : " + JsonCodec::formatNumber(color->alpha) +
-                             ",\n  \"blue\" : " + JsonCodec::formatNumber(color->blue) +
-                             ",\n  \"green\" : " + JsonCodec::formatNumber(color->green) +
-                             ",\n  \"hex\" : " + JsonCodec::quote(hex) +
-                             ",\n  \"red\" : " + JsonCodec::formatNumber(color->red) + "\n}\n";
-    return writeAll(json) ? 0 : 1;
+        return writeAll(CssFormat::hex(*color) + "\n") ? 0 : 1;
+    return writeAll(colorJson(*color)) ? 0 : 1;
+}
+
+// The colour with its OKLCH channels set or changed, then brought into sRGB as a colour text of
+// those channels is (lightness and hue kept, chroma lowered).
+int adjustCommand(const std::vector<std::string>& args) {
+    const Arguments a = parse(args, {"lightness", "chroma", "hue", "alpha", "format"});
+    if (!a.error.empty())
+        return usageError(a.error);
+    if (a.positional.size() != 1)
+        return usageError(a.positional.empty() ? "adjust needs a COLOR" : "adjust takes one COLOR");
+    const std::string format = a.options.count("format") ? a.options.at("format") : "text";
+    if (format != "text" && format != "json" && format != "rgb" && format != "hsl" && format != "oklch")
+        return usageError("unknown format '" + printable(format) + "' (use text, json, rgb, hsl or oklch)");
+    const auto color = ColorText::read(a.positional[0]);
+    if (!color)
+        return notAColor(a.positional[0]);
+    OklchChannels channels = OklchChannels::of(*color);
+    channels.chroma = OKLCH(*color).chroma; // not held to the sliders' range
+    const struct {
+        const char* option;
+        OklchChannel channel;
+        double* value;
+    } options[] = {{"lightness", OklchChannel::lightness, &channels.lightness},
+                   {"chroma", OklchChannel::chroma, &channels.chroma},
+                   {"hue", OklchChannel::hue, &channels.hue},
+                   {"alpha", OklchChannel::alpha, &channels.alpha}};
+    for (const auto& o : options) {
+        const auto it = a.options.find(o.option);
+        if (it == a.options.end())
+            continue;
+        std::string error;
+        const auto change = ChannelChange::read(it->second, o.channel, error);
+        if (!change) {
+            std::fprintf(stderr, "huewick-cli: --%s: '%s' is %s\n", o.option, printable(it->second).c_str(),
+                         error.c_str());
+            return 2;
+        }
+        *o.value = change->appliedTo(*o.value, o.channel);
+    }
+    const RGBAColor adjusted = channels.color();
+    if (format == "json")
+        return writeAll(colorJson(adjusted)) ? 0 : 1;
+    const std::string text = format == "rgb"     ? CssFormat::rgb(adjusted)
+                             : format == "hsl"   ? CssFormat::hsl(adjusted)
+                             : format == "oklch" ? CssFormat::oklch(adjusted)
+                                                 : CssFormat::hex(adjusted);
+    return writeAll(text + "\n") ? 0 : 1;
 }
 
 int saveCommand(const std::vector<std::string>& args) {
@@ -535,6 +595,8 @@ int main(int argc, char** argv) {
         return paletteCommand(rest);
     if (command == "contrast")
         return contrastCommand(rest);
+    if (command == "adjust")
+        return adjustCommand(rest);
     if (command == "parse")
         return parseCommand(rest);
     if (command == "save")

@@ -6,11 +6,12 @@ function __huewick_cli_ids
     $program list 2>/dev/null | string replace -r '^(\S+)  (.*)  (\S+ \S+)  \S+ colors?$' '$1\t$2, $3'
 end
 
-set -l commands palette contrast parse save list image install delete
+set -l commands palette contrast parse adjust save list image install delete
 complete -c huewick-cli -f
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a palette -d 'Print the palette of a colour'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a contrast -d 'The contrast of a text colour on a background'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a parse -d 'Print a colour as hex text or channels'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a adjust -d 'A colour with its OKLCH channels set or changed'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a save -d 'Save the palette of a colour and install it'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a list -d 'The saved palettes, newest first'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a image -d 'The dominant colours of an image'
@@ -23,6 +24,11 @@ complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l appearance -
 complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -s o -l output -r -F -d 'Write the palette to a file'
 complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l simulate -x -a 'protanopia deuteranopia tritanopia achromatopsia' -d 'Simulate a colour vision (TYPE[:SEVERITY])'
 complete -c huewick-cli -n "__fish_seen_subcommand_from contrast parse list" -l format -x -a 'text json' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l format -x -a 'text json rgb hsl oklch' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l lightness -x -d 'Lightness in per cent, or a change (+5%)'
+complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l chroma -x -d 'Chroma, or a change (-0.02)'
+complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l hue -x -d 'Hue in degrees, or a change (+30)'
+complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l alpha -x -d 'Alpha in per cent, or a change (-10%)'
 complete -c huewick-cli -n "__fish_seen_subcommand_from image" -l format -x -a 'text json css gpl' -d 'Output format'
 complete -c huewick-cli -n "__fish_seen_subcommand_from image" -l count -x -a '(seq 1 16)' -d 'At most this many colours'
 complete -c huewick-cli -n "__fish_seen_subcommand_from image" -F
