@@ -10,9 +10,11 @@
 #include "palette/desktopthemeformats.h"
 #include "palette/dominantcolors.h"
 #include "palette/palettegenerator.h"
+#include "persistence/autostartentry.h"
 #include "persistence/jsoncodec.h"
 #include "persistence/paletteformats.h"
 #include "persistence/palettepersistence.h"
+#include "persistence/settingsstore.h"
 #include "persistence/xdgbasefolders.h"
 #include "platform/colorlistinstaller.h"
 #include "platform/imagedecoder.h"
@@ -49,6 +51,7 @@ constexpr const char* kUsage =
     "       huewick-cli save [COLOR]\n"
     "       huewick-cli list [--format text|json]\n"
     "       huewick-cli image FILE [--count N] [--format text|json|css|gpl]\n"
+    "       huewick-cli settings [list | get KEY | set KEY VALUE]\n"
     "       huewick-cli install ID\n"
     "       huewick-cli delete ID\n"
     "       huewick-cli --help | --version\n";
@@ -94,6 +97,12 @@ constexpr const char* kHelp =
     "      --format json   an array of {hex, name, share}\n"
     "      --format css    CSS custom properties, one per colour\n"
     "      --format gpl    a GIMP palette\n"
+    "  settings        the settings, a KEY VALUE line each (list, the default); get KEY prints one;\n"
+    "                  set KEY VALUE changes one, and a running Huewick follows:\n"
+    "      shortcut        the Sample shortcut: a key such as Ctrl+Alt+C, or off (the default)\n"
+    "      start-at-login  on or off: Huewick's entry in $XDG_CONFIG_HOME/autostart\n"
+    "      copy-format     what a click on a swatch copies beside the colour: hex (the default),\n"
+    "                      rgb, hsl or oklch\n"
     "  install ID      install a saved palette as the Huewick colour list\n"
     "  delete ID       delete a saved palette\n"
     "\n"
@@ -557,7 +566,84 @@ int imageCommand(const std::vector<std::string>& args) {
         return 2;
     }
     return writeAll(ImageColorFormats::render(extraction.colors, format, source.name.toStdString())) ? 0 : 1;
-}
+    // "on", "off" or "changed by hand" of the autostart entry.
+    std::string startAtLoginText(const AutostartEntry::Status& status) {
+        switch (status.state) {
+        case AutostartEntry::State::on:
+            return "on";
+        case AutostartEntry::State::changedByHand:
+            return status.enabled ? "on (changed by hand)" : "off (changed by hand)";
+        case AutostartEntry::State::off:
+            break;
+        }
+        return "off";
+    }
+
+    int settingsCommand(const std::vector<std::string>& args) {
+        const SettingsStore store;
+        const AutostartEntry autostart;
+        const auto loaded = store.load();
+        if (!loaded.problem.isEmpty())
+            std::fprintf(stderr, "huewick-cli: %s; the defaults stand in for it\n",
+                         printableWhole(loaded.problem.toStdString()).c_str());
+        const std::string shortcut =
+            loaded.settings.shortcut.isEmpty() ? "off" : loaded.settings.shortcut.toStdString();
+        const std::map<std::string, std::string> values{
+            {"copy-format", loaded.settings.copyFormat.toStdString()},
+            {"shortcut", shortcut},
+            {"start-at-login", startAtLoginText(autostart.status())}};
+        const std::string verb = args.empty() ? "list" : args[0];
+        const auto unknownKey = [](const std::string& key) {
+            return usageError("unknown setting '" + printable(key) +
+                              "' (use shortcut, start-at-login or copy-format)");
+        };
+        if (verb == "list" && args.size() <= 1) {
+            std::string out;
+            for (const char* key : {"shortcut", "start-at-login", "copy-format"})
+                out += std::string(key) + " " + values.at(key) + "\n";
+            return writeAll(out) ? 0 : 1;
+        }
+        if (verb == "get" && args.size() == 2) {
+            const auto it = values.find(args[1]);
+            if (it == values.end())
+                return unknownKey(args[1]);
+            return writeAll(it->second + "\n") ? 0 : 1;
+        }
+        if (verb != "set" || args.size() != 3)
+            return usageError("settings takes list, get KEY or set KEY VALUE");
+        const std::string& key = args[1];
+        const QString value = QString::fromStdString(args[2]);
+        SettingsStore::Settings settings = loaded.settings;
+        if (key == "start-at-login") {
+            if (value != u"on" && value != u"off")
+                return usageError("start-at-login is on or off, not '" + printable(args[2]) + "'");
+            const auto done = value == u"on" ? autostart.enable() : autostart.disable();
+            if (!done) {
+                std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(done.error.toStdString()).c_str());
+                return 1;
+            }
+            return 0;
+        }
+        if (key == "shortcut") {
+            const auto shortcutValue = SettingsStore::shortcutFromText(value);
+            if (!shortcutValue)
+                return usageError("not a shortcut: '" + printable(args[2]) +
+                                  "' (use Ctrl, Alt or Meta with a letter, a digit or F1 to F35, such as "
+                                  "Ctrl+Alt+C, or off)");
+            settings.shortcut = *shortcutValue;
+        } else if (key == "copy-format") {
+            if (!SettingsStore::isCopyFormat(value))
+                return usageError("copy-format is hex, rgb, hsl or oklch, not '" + printable(args[2]) + "'");
+            settings.copyFormat = value;
+        } else {
+            return unknownKey(key);
+        }
+        if (const auto saved = store.save(settings); !saved) {
+            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(saved.error.toStdString()).c_str());
+            return 1;
+        }
+        return 0;
+    }
 
 } // namespace
 
@@ -607,5 +693,7 @@ int main(int argc, char** argv) {
         return imageCommand(rest);
     if (command == "install" || command == "delete")
         return paletteByIdCommand(command, rest);
+    if (command == "settings")
+        return settingsCommand(rest);
     return usageError("unknown command '" + printable(command) + "'");
 }

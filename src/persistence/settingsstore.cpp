@@ -46,6 +46,44 @@ SettingsStore::Loaded SettingsStore::load() const {
     return out;
 }
 
+std::optional<QString> SettingsStore::shortcutFromText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(u"off", Qt::CaseInsensitive) == 0)
+        return QString();
+    const QStringList parts = trimmed.split(u'+');
+    bool ctrl = false, alt = false, shift = false, meta = false;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString m = parts[i].trimmed().toLower();
+        bool* flag = m == u"ctrl" || m == u"control" ? &ctrl
+                     : m == u"alt"                   ? &alt
+                     : m == u"shift"                 ? &shift
+                     : m == u"meta" || m == u"super" ? &meta
+                                                     : nullptr;
+        if (!flag || *flag)
+            return std::nullopt;
+        *flag = true;
+    }
+    QString key = parts.last().trimmed().toUpper();
+    bool ok = false;
+    const bool function =
+        key.size() >= 2 && key[0] == u'F' && key.mid(1).toInt(&ok) >= 1 && ok && key.mid(1).toInt() <= 35;
+    const bool plain =
+        key.size() == 1 && ((key[0] >= u'A' && key[0] <= u'Z') || (key[0] >= u'0' && key[0] <= u'9'));
+    if ((!function && !plain) || !(ctrl || alt || meta))
+        return std::nullopt;
+    QStringList out;
+    if (ctrl)
+        out << QStringLiteral("Ctrl");
+    if (alt)
+        out << QStringLiteral("Alt");
+    if (shift)
+        out << QStringLiteral("Shift");
+    if (meta)
+        out << QStringLiteral("Meta");
+    out << key;
+    return out.join(u'+');
+}
+
 Result<void, QString> SettingsStore::save(const Settings& settings) const {
     if (auto folder = FileAccess::createFolders(QFileInfo(m_path).absolutePath()); !folder)
         return folder;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace huewick {
 
 // Huewick's settings, kept in one small JSON file, $XDG_CONFIG_HOME/Huewick/settings.json:
@@ -43,6 +45,12 @@ class SettingsStore {
     // Writes these settings atomically, creating the folder. A file there that cannot be read is
     // first kept aside as settings.json.unreadable-<UTC time>.
     [[nodiscard]] Result<void, QString> save(const Settings& settings) const;
+
+    // A shortcut as a person types it ("ctrl+alt+c", "Ctrl+Shift+F8"; "off" or "" for none) in the
+    // stored form ("Ctrl+Alt+C"), or nullopt when it is not one: it needs Ctrl, Alt or Meta (a
+    // key alone, or with Shift alone, would be taken from every other program) and one key, a
+    // letter, a digit or F1 to F35.
+    static std::optional<QString> shortcutFromText(const QString& text);
 
     // Whether a copy format is one of the four.
     static bool isCopyFormat(const QString& name);

@@ -719,3 +719,53 @@ TEST_F(Cli, ImageUsageErrors) {
 }
 
 } // namespace
+
+namespace {
+
+// settings: list, get and set of the three keys, what each refuses, and the files set writes.
+TEST_F(Cli, SettingsListGetAndSet) {
+    EXPECT_EQ(run({"settings"}).out, "shortcut off\nstart-at-login off\ncopy-format hex\n");
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* inErr;
+    } sets[] = {
+        {{"settings", "set", "shortcut", "ctrl+ALT+c"}, 0, ""},
+        {{"settings", "set", "copy-format", "oklch"}, 0, ""},
+        {{"settings", "set", "start-at-login", "on"}, 0, ""},
+        {{"settings", "set", "shortcut", "C"}, 2, "not a shortcut: 'C'"},
+        {{"settings", "set", "shortcut", "Shift+C"}, 2, "not a shortcut"},
+        {{"settings", "set", "shortcut", "Ctrl+Ctrl+C"}, 2, "not a shortcut"},
+        {{"settings", "set", "copy-format", "cmyk"}, 2, "copy-format is hex, rgb, hsl or oklch"},
+        {{"settings", "set", "start-at-login", "yes"}, 2, "start-at-login is on or off"},
+        {{"settings", "set", "theme", "dark"}, 2, "unknown setting 'theme'"},
+        {{"settings", "get"}, 2, "settings takes list, get KEY or set KEY VALUE"},
+    };
+    for (const auto& c : sets) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString() << r.err;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({"settings", "list"}).out, "shortcut Ctrl+Alt+C\nstart-at-login on\ncopy-format oklch\n");
+    EXPECT_EQ(run({"settings", "get", "shortcut"}).out, "Ctrl+Alt+C\n");
+    const QByteArray entry = read(home.path() + "/config/autostart/io.github.huewick.Huewick.desktop");
+    EXPECT_TRUE(entry.contains("Exec=huewick --autostart\n"));
+    EXPECT_FALSE(entry.contains("Hidden"));
+    EXPECT_EQ(run({"settings", "set", "shortcut", "off"}).exitCode, 0);
+    EXPECT_EQ(run({"settings", "set", "start-at-login", "off"}).exitCode, 0);
+    EXPECT_EQ(run({"settings", "list"}).out, "shortcut off\nstart-at-login off\ncopy-format oklch\n");
+
+    // An entry changed by hand is shown as such and left alone.
+    QDir().mkpath(home.path() + "/config/autostart");
+    QFile hand(home.path() + "/config/autostart/io.github.huewick.Huewick.desktop");
+    ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+    hand.write("[Desktop Entry]\nType=Application\nExec=/opt/huewick --autostart\n");
+    hand.close();
+    EXPECT_EQ(run({"settings", "get", "start-at-login"}).out, "on (changed by hand)\n");
+    const CliRun off = run({"settings", "set", "start-at-login", "off"});
+    EXPECT_EQ(off.exitCode, 1);
+    EXPECT_NE(off.err.find("was changed by hand; it is left as it is"), std::string::npos) << off.err;
+    EXPECT_TRUE(read(hand.fileName()).contains("/opt/huewick"));
+}
+
+} // namespace

@@ -6,7 +6,7 @@ function __huewick_cli_ids
     $program list 2>/dev/null | string replace -r '^(\S+)  (.*)  (\S+ \S+)  \S+ colors?$' '$1\t$2, $3'
 end
 
-set -l commands palette contrast parse adjust save list image install delete
+set -l commands palette contrast parse adjust save list image settings install delete
 complete -c huewick-cli -f
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a palette -d 'Print the palette of a colour'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a contrast -d 'The contrast of a text colour on a background'
@@ -15,6 +15,11 @@ complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a adjust
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a save -d 'Save the palette of a colour and install it'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a list -d 'The saved palettes, newest first'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a image -d 'The dominant colours of an image'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a settings -d 'List, get or set a setting'
+complete -c huewick-cli -n "__fish_seen_subcommand_from settings; and not __fish_seen_subcommand_from list get set" -x -a 'list get set'
+complete -c huewick-cli -n "__fish_seen_subcommand_from settings; and __fish_seen_subcommand_from get set; and not __fish_seen_subcommand_from shortcut start-at-login copy-format" -x -a 'shortcut start-at-login copy-format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from settings; and __fish_seen_subcommand_from set; and __fish_seen_subcommand_from start-at-login" -x -a 'on off'
+complete -c huewick-cli -n "__fish_seen_subcommand_from settings; and __fish_seen_subcommand_from set; and __fish_seen_subcommand_from copy-format" -x -a 'hex rgb hsl oklch'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a install -d 'Install a saved palette as the Huewick colour list'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a delete -d 'Delete a saved palette'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
