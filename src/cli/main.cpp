@@ -566,84 +566,85 @@ int imageCommand(const std::vector<std::string>& args) {
         return 2;
     }
     return writeAll(ImageColorFormats::render(extraction.colors, format, source.name.toStdString())) ? 0 : 1;
-    // "on", "off" or "changed by hand" of the autostart entry.
-    std::string startAtLoginText(const AutostartEntry::Status& status) {
-        switch (status.state) {
-        case AutostartEntry::State::on:
-            return "on";
-        case AutostartEntry::State::changedByHand:
-            return status.enabled ? "on (changed by hand)" : "off (changed by hand)";
-        case AutostartEntry::State::off:
-            break;
-        }
-        return "off";
-    }
+}
 
-    int settingsCommand(const std::vector<std::string>& args) {
-        const SettingsStore store;
-        const AutostartEntry autostart;
-        const auto loaded = store.load();
-        if (!loaded.problem.isEmpty())
-            std::fprintf(stderr, "huewick-cli: %s; the defaults stand in for it\n",
-                         printableWhole(loaded.problem.toStdString()).c_str());
-        const std::string shortcut =
-            loaded.settings.shortcut.isEmpty() ? "off" : loaded.settings.shortcut.toStdString();
-        const std::map<std::string, std::string> values{
-            {"copy-format", loaded.settings.copyFormat.toStdString()},
-            {"shortcut", shortcut},
-            {"start-at-login", startAtLoginText(autostart.status())}};
-        const std::string verb = args.empty() ? "list" : args[0];
-        const auto unknownKey = [](const std::string& key) {
-            return usageError("unknown setting '" + printable(key) +
-                              "' (use shortcut, start-at-login or copy-format)");
-        };
-        if (verb == "list" && args.size() <= 1) {
-            std::string out;
-            for (const char* key : {"shortcut", "start-at-login", "copy-format"})
-                out += std::string(key) + " " + values.at(key) + "\n";
-            return writeAll(out) ? 0 : 1;
-        }
-        if (verb == "get" && args.size() == 2) {
-            const auto it = values.find(args[1]);
-            if (it == values.end())
-                return unknownKey(args[1]);
-            return writeAll(it->second + "\n") ? 0 : 1;
-        }
-        if (verb != "set" || args.size() != 3)
-            return usageError("settings takes list, get KEY or set KEY VALUE");
-        const std::string& key = args[1];
-        const QString value = QString::fromStdString(args[2]);
-        SettingsStore::Settings settings = loaded.settings;
-        if (key == "start-at-login") {
-            if (value != u"on" && value != u"off")
-                return usageError("start-at-login is on or off, not '" + printable(args[2]) + "'");
-            const auto done = value == u"on" ? autostart.enable() : autostart.disable();
-            if (!done) {
-                std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(done.error.toStdString()).c_str());
-                return 1;
-            }
-            return 0;
-        }
-        if (key == "shortcut") {
-            const auto shortcutValue = SettingsStore::shortcutFromText(value);
-            if (!shortcutValue)
-                return usageError("not a shortcut: '" + printable(args[2]) +
-                                  "' (use Ctrl, Alt or Meta with a letter, a digit or F1 to F35, such as "
-                                  "Ctrl+Alt+C, or off)");
-            settings.shortcut = *shortcutValue;
-        } else if (key == "copy-format") {
-            if (!SettingsStore::isCopyFormat(value))
-                return usageError("copy-format is hex, rgb, hsl or oklch, not '" + printable(args[2]) + "'");
-            settings.copyFormat = value;
-        } else {
-            return unknownKey(key);
-        }
-        if (const auto saved = store.save(settings); !saved) {
-            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(saved.error.toStdString()).c_str());
+// "on", "off" or "changed by hand" of the autostart entry.
+std::string startAtLoginText(const AutostartEntry::Status& status) {
+    switch (status.state) {
+    case AutostartEntry::State::on:
+        return "on";
+    case AutostartEntry::State::changedByHand:
+        return status.enabled ? "on (changed by hand)" : "off (changed by hand)";
+    case AutostartEntry::State::off:
+        break;
+    }
+    return "off";
+}
+
+int settingsCommand(const std::vector<std::string>& args) {
+    const SettingsStore store;
+    const AutostartEntry autostart;
+    const auto loaded = store.load();
+    if (!loaded.problem.isEmpty())
+        std::fprintf(stderr, "huewick-cli: %s; the defaults stand in for it\n",
+                     printableWhole(loaded.problem.toStdString()).c_str());
+    const std::string shortcut =
+        loaded.settings.shortcut.isEmpty() ? "off" : loaded.settings.shortcut.toStdString();
+    const std::map<std::string, std::string> values{{"copy-format", loaded.settings.copyFormat.toStdString()},
+                                                    {"shortcut", shortcut},
+                                                    {"start-at-login", startAtLoginText(autostart.status())}};
+    const std::string verb = args.empty() ? "list" : args[0];
+    const auto unknownKey = [](const std::string& key) {
+        return usageError("unknown setting '" + printable(key) +
+                          "' (use shortcut, start-at-login or copy-format)");
+    };
+    if (verb == "list" && args.size() <= 1) {
+        std::string out;
+        for (const char* key : {"shortcut", "start-at-login", "copy-format"})
+            out += std::string(key) + " " + values.at(key) + "\n";
+        return writeAll(out) ? 0 : 1;
+    }
+    if (verb == "get" && args.size() == 2) {
+        const auto it = values.find(args[1]);
+        if (it == values.end())
+            return unknownKey(args[1]);
+        return writeAll(it->second + "\n") ? 0 : 1;
+    }
+    if (verb != "set" || args.size() != 3)
+        return usageError("settings takes list, get KEY or set KEY VALUE");
+    const std::string& key = args[1];
+    const QString value = QString::fromStdString(args[2]);
+    SettingsStore::Settings settings = loaded.settings;
+    if (key == "start-at-login") {
+        if (value != u"on" && value != u"off")
+            return usageError("start-at-login is on or off, not '" + printable(args[2]) + "'");
+        const auto done = value == u"on" ? autostart.enable() : autostart.disable();
+        if (!done) {
+            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(done.error.toStdString()).c_str());
             return 1;
         }
         return 0;
     }
+    if (key == "shortcut") {
+        const auto shortcutValue = SettingsStore::shortcutFromText(value);
+        if (!shortcutValue)
+            return usageError("not a shortcut: '" + printable(args[2]) +
+                              "' (use Ctrl, Alt or Meta with a letter, a digit or F1 to F35, such as "
+                              "Ctrl+Alt+C, or off)");
+        settings.shortcut = *shortcutValue;
+    } else if (key == "copy-format") {
+        if (!SettingsStore::isCopyFormat(value))
+            return usageError("copy-format is hex, rgb, hsl or oklch, not '" + printable(args[2]) + "'");
+        settings.copyFormat = value;
+    } else {
+        return unknownKey(key);
+    }
+    if (const auto saved = store.save(settings); !saved) {
+        std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(saved.error.toStdString()).c_str());
+        return 1;
+    }
+    return 0;
+}
 
 } // namespace
 
