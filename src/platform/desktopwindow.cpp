@@ -242,6 +242,20 @@ QRect DesktopWindow::workArea(QScreen* screen) {
     return logicalInside(device, origin, scale);
 }
 
+std::optional<QPoint> DesktopWindow::serverPosition(QWidget* window) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window || !window->windowHandle())
+        return std::nullopt;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, rootOf(connection, id), 0, 0), nullptr);
+    if (!reply)
+        return std::nullopt;
+    const QPoint position(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return position;
+}
+
 xcb_connection_t* DesktopWindow::x11Connection() {
     if (!onX11())
         return nullptr;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QScreen;
@@ -51,6 +52,11 @@ class DesktopWindow {
     // The device pixels that surely belong to the area Qt describes as `logical` at `scale`: Qt
     // rounded the device area's edges into it, so up to half a logical pixel may be missing.
     static QRect deviceWithin(const QRect& logical, QPoint origin, qreal scale);
+
+    // Where `window`'s client area is on the X server, in device pixels of the whole desktop, as
+    // the server says: a window manager that sends no configure event of its own leaves Qt
+    // believing it at 0,0. Absent off X11.
+    static std::optional<QPoint> serverPosition(QWidget* window);
 
     // The application's connection to its X server; null when Qt does not run on X11.
     static xcb_connection_t* x11Connection();

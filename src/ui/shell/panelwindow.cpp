@@ -4,6 +4,7 @@
 #include "platform/desktopclickwatch.h"
 #include "platform/desktopwindow.h"
 #include "ui/panel/huewickview.h"
+#include "ui/shell/afterfirstframe.h"
 #include "ui/widgets/symbolicon.h"
 #include "ui/widgets/uistyle.h"
 
@@ -15,6 +16,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <cmath>
 
 namespace huewick {
 
@@ -41,6 +44,11 @@ void PanelWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_clickWatch)
         m_clickWatch->setActive(true);
+    // Qt's own decoration on Wayland gets its size once the window is up, and a window manager
+    // that places an X11 window without saying so sends no move: fit the plain window again
+    // once it is on screen.
+    if (m_kind == Kind::plainWindow)
+        ui::afterFirstFrame(this, [this] { keepFrameOnScreen(); });
 }
 
 void PanelWindow::hideEvent(QHideEvent* event) {
@@ -145,9 +153,26 @@ void PanelWindow::fitToScreen(QScreen* screen) {
     if (!screen)
         return;
     const QRect available = DesktopWindow::workArea(screen);
-    // A plain window's title bar takes its share too, once the window manager has told us its size.
-    const int frame = m_kind == Kind::plainWindow && isVisible() ? frameGeometry().height() - height() : 0;
-    m_view->fitWindowHeight(available.height() - frame);
+    // A plain window's title bar takes its share too, once the window manager (or Qt's own
+    // decoration on Wayland) has told us its size.
+    int room = available.height();
+    int frame = 0;
+    if (m_kind == Kind::plainWindow && isVisible()) {
+        frame = frameGeometry().height() - height();
+        // A frame nobody tells of, from a window manager that neither sends the window where it
+        // is nor moves it where asked (weston's for X11 windows): what is left below the top the
+        // X server gives it is all there is.
+        const std::optional<QPoint> onServer =
+            frame == 0 ? DesktopWindow::serverPosition(this) : std::nullopt;
+        const int top =
+            onServer
+                ? screen->geometry().top() +
+                      int(std::ceil((onServer->y() - screen->geometry().top()) / screen->devicePixelRatio()))
+                : geometry().top();
+        if (top > available.top() && top <= available.bottom())
+            room = available.bottom() + 1 - top;
+    }
+    m_view->fitWindowHeight(room - frame);
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {
