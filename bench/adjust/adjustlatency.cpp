@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -68,7 +69,8 @@ double percentile(std::vector<double> v, double p) {
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * (v.size() - 1) + 0.5));
+    const auto last = static_cast<double>(v.size() - 1);
+    const auto i = std::min(v.size() - 1, static_cast<std::size_t>(std::lround(p * last)));
     return v[i];
 }
 
@@ -92,7 +94,9 @@ Figures drag(ChannelSlider* slider, QWidget* window, PaintWatch& watch) {
     send(QEvent::MouseButtonPress, track.left(), Qt::LeftButton);
     watch.painted = false;
     waitForPaint(watch);
-    for (double x = track.left() + 1; x <= track.right(); x += 1) {
+    const int steps = static_cast<int>(track.width());
+    for (int step = 1; step <= steps; ++step) {
+        const double x = track.left() + step;
         watch.painted = false;
         const auto t0 = Clock::now();
         send(QEvent::MouseMove, x, Qt::LeftButton);

@@ -5,11 +5,9 @@
 
 #include <vector>
 
-namespace huewick {
-
 // What a channel's slider track shows: the colour each value along it would give with the other
 // three channels held, and where the track leaves sRGB and Display P3.
-namespace GamutTrack {
+namespace huewick::GamutTrack {
 
 struct Column {
     double value;         // the channel's value at the column's centre
@@ -31,5 +29,4 @@ enum class Gamut { sRGB, displayP3 };
 // whole track lies on one side, and for alpha, which does not move a colour in or out.
 std::vector<double> edges(const OklchChannels& values, OklchChannel channel, Gamut gamut, int samples = 256);
 
-} // namespace GamutTrack
-} // namespace huewick
+} // namespace huewick::GamutTrack

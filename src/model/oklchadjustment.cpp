@@ -106,7 +106,9 @@ QString OklchAdjustment::channelName(OklchChannel channel) {
 }
 
 double OklchAdjustment::shownValue(OklchChannel channel) const {
-    return m_values.value(channel) * scale(channel);
+    // As the field shows it: 55, not 55.000000000000007.
+    const double factor = std::pow(10.0, decimals(channel));
+    return std::round(m_values.value(channel) * scale(channel) * factor) / factor + 0.0;
 }
 
 double OklchAdjustment::shownMaximum(OklchChannel channel) {
@@ -124,11 +126,8 @@ void OklchAdjustment::setShownValue(OklchChannel channel, double value) {
 QString OklchAdjustment::fieldText(OklchChannel channel) const {
     const QLocale locale;
     const int places = decimals(channel);
-    // Round first so that -0.00 and 54.170000001 read as the field shows them.
-    const double factor = std::pow(10.0, places);
-    const double v = std::round(shownValue(channel) * factor) / factor + 0.0;
-    QString text = locale.toString(v, 'f', places);
-    if (channel != OklchChannel::chroma) { // "54.17", "100", "50.2"
+    QString text = locale.toString(shownValue(channel), 'f', places); // already rounded
+    if (channel != OklchChannel::chroma) {                            // "54.17", "100", "50.2"
         const QString point = locale.decimalPoint();
         while (text.endsWith(u'0') && text.contains(point))
             text.chop(1);

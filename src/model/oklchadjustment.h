@@ -41,7 +41,7 @@ class OklchAdjustment : public QObject {
     // The value with its unit: "54.17 %", "0.1790", "288.03°", "100 %".
     QString valueText(OklchChannel channel) const;
     // The channel's value and range in the units the field shows (per cent for lightness and
-    // alpha): what a screen reader reports.
+    // alpha), rounded as the field shows it: what a screen reader reports.
     double shownValue(OklchChannel channel) const;
     static double shownMaximum(OklchChannel channel);
     static double shownUnit(OklchChannel channel);

@@ -23,7 +23,7 @@ class Adjust : public ::testing::Test {
         HuewickModel::Services services{PalettePersistence(dir.path() + "/saved.json"),
                                         std::make_shared<FakeInstaller>(), std::make_shared<FakePasteboard>(),
                                         nullptr};
-        services.runLater = [](std::chrono::milliseconds, std::function<void()>) {};
+        services.runLater = [](std::chrono::milliseconds, const std::function<void()>&) {};
         return std::make_unique<HuewickModel>(*RGBAColor::fromHex(hex), std::move(services));
     }
     std::string source() const { return model->generated().source.hex(); }

@@ -24,7 +24,7 @@ class History : public ::testing::Test {
         HuewickModel::Services services{PalettePersistence(dir.path() + "/saved.json"),
                                         std::make_shared<FakeInstaller>(), std::make_shared<FakePasteboard>(),
                                         sampler};
-        services.runLater = [](std::chrono::milliseconds, std::function<void()>) {};
+        services.runLater = [](std::chrono::milliseconds, const std::function<void()>&) {};
         return std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"), std::move(services));
     }
     std::string source() const { return model->generated().source.hex(); }
@@ -61,8 +61,8 @@ TEST_F(History, UndoAndRedoStepThroughSourcesFromEveryWay) {
     OklchAdjustment& adjust = model->adjustment();
     adjust.open();
     adjust.beginChange();
-    for (double l = 0.5; l <= 0.7; l += 0.01)
-        adjust.setValue(OklchChannel::lightness, l);
+    for (int step = 0; step <= 20; ++step)
+        adjust.setValue(OklchChannel::lightness, 0.5 + 0.01 * step);
     adjust.endChange();
     const std::string dragged = source();
     EXPECT_NE(dragged, "#111111");

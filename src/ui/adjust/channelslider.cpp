@@ -167,9 +167,10 @@ void ChannelSlider::refreshTrackDecor(int columns, int rows, double dpr) {
         QPainter t(&tile);
         t.setRenderHint(QPainter::Antialiasing);
         t.setPen(QPen(ink, 1.2 * dpr));
-        const double gap = double(rows) / std::max(1.0, std::round(rows / (kHatchGap * dpr)));
-        for (double x = -rows; x <= 2 * rows; x += gap)
-            t.drawLine(QPointF(x, rows), QPointF(x + rows, 0));
+        const int lines = std::max(1, static_cast<int>(std::lround(rows / (kHatchGap * dpr))));
+        const double gap = double(rows) / lines;
+        for (int i = -lines; i <= 2 * lines; ++i)
+            t.drawLine(QPointF(i * gap, rows), QPointF(i * gap + rows, 0));
         return tile;
     };
     m_darkHatch = hatch(QColor(0, 0, 0, 110));

@@ -40,8 +40,11 @@ QString ChannelSliderAccessible::text(QAccessible::Text t) const {
         return OklchAdjustment::channelName(channel);
     case QAccessible::Value:
         return slider()->adjustment().valueText(channel);
-    case QAccessible::Description:
-        return slider()->toolTip();
+    case QAccessible::Description: {
+        // The value with its unit: the desktop's accessibility bus has no value text of its own.
+        const QString value = slider()->adjustment().valueText(channel);
+        return slider()->toolTip().isEmpty() ? value : value + QStringLiteral(". ") + slider()->toolTip();
+    }
     default:
         return QAccessibleWidget::text(t);
     }

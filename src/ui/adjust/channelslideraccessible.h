@@ -8,8 +8,9 @@ namespace huewick {
 class ChannelSlider;
 
 // What screen readers see of a channel slider: a slider named after its channel ("Lightness"),
-// its value text as the field shows it ("54.17 %"), and its value in the field's units, which an
-// assistive tool may also set.
+// its value text as the field shows it ("54.17 %", also its description, which the desktop's
+// accessibility bus carries), and its value in the field's units, which an assistive tool may
+// also set.
 class ChannelSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
   public:
     explicit ChannelSliderAccessible(ChannelSlider* slider);

@@ -129,6 +129,8 @@ TEST_F(Adjust, KeysStepTheFocusedChannel) {
         EXPECT_EQ(a->role(), QAccessible::Slider);
         EXPECT_EQ(a->text(QAccessible::Name), name);
         EXPECT_EQ(a->text(QAccessible::Value), local(s.shown));
+        // The accessibility bus carries no value text: the description holds it.
+        EXPECT_TRUE(a->text(QAccessible::Description).startsWith(local(s.shown)));
         EXPECT_EQ(find<QLabel>(view(), QStringLiteral("sourceHex"))->text(), hex());
         EXPECT_EQ(view()->adjustView()->field(s.channel)->text(), m_model->adjustment().fieldText(s.channel));
         if (s.channel != OklchChannel::alpha) {
@@ -142,6 +144,7 @@ TEST_F(Adjust, KeysStepTheFocusedChannel) {
     EXPECT_DOUBLE_EQ(value->maximumValue().toDouble(), 100);
     value->setCurrentValue(40.0);
     EXPECT_EQ(m_model->adjustment().valueText(OklchChannel::lightness), "40 %");
+    EXPECT_EQ(value->currentValue().toDouble(), 40.0); // as the field shows it, not 40.000000000000007
 }
 
 // A drag across a track: every step shows in the header and the palette at once, the whole drag is
@@ -152,7 +155,8 @@ TEST_F(Adjust, ADragIsLiveAndOneStep) {
     const int y = hue->height() / 2;
     QTest::mousePress(hue, Qt::LeftButton, Qt::NoModifier, QPoint(int(hue->xOf(20)), y));
     QStringList seen, complements;
-    for (double h = 20; h <= 340; h += 40) {
+    for (int step = 0; step <= 8; ++step) {
+        const double h = 20 + 40 * step;
         QMouseEvent move(QEvent::MouseMove, QPointF(hue->xOf(h), y),
                          hue->mapToGlobal(QPointF(hue->xOf(h), y)), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
