@@ -4,7 +4,6 @@
 #include <bit>
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -48,12 +47,16 @@ struct LabelKeyHash {
     }
 };
 
-// Texts and labels are numbered in 32 bits: far beyond a saved file (at most 1 GiB).
-std::uint32_t checkedCount(std::size_t n) {
-    if (n >= SavedColorTable::kNoDetail)
-        throw std::length_error("saved colours: more than 2^32 texts or labels");
-    return static_cast<std::uint32_t>(n);
+// Texts and labels are numbered in 32 bits: far beyond a saved file (at most 1 GiB). The number
+// the next one gets, absent when there is none left.
+std::optional<std::uint32_t> nextNumber(std::size_t count) {
+    if (count >= SavedColorTable::kNoDetail)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(count);
 }
+
+constexpr const char* kTableFull =
+    "more than 4294967294 distinct texts or labels in one list of saved colours";
 
 // Looks texts up by view, without making a string of each.
 struct TextHash {
@@ -78,29 +81,40 @@ SavedColors::Builder::~Builder() {
     m_table->labels.shrink_to_fit();
 }
 
-SavedColors SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
+Result<SavedColors> SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
     SavedColorTable& table = *m_table;
-    const auto textNumber = [&](std::string_view text) {
+    const auto textNumber = [&](std::string_view text) -> std::optional<std::uint32_t> {
         if (const auto found = m_lookup->texts.find(text); found != m_lookup->texts.end())
             return found->second;
-        const std::uint32_t number = checkedCount(table.texts.size());
+        const std::optional<std::uint32_t> number = nextNumber(table.texts.size());
+        if (!number)
+            return std::nullopt;
         table.texts.emplace_back(text);
-        m_lookup->texts.emplace(std::string(text), number);
+        m_lookup->texts.emplace(std::string(text), *number);
         return number;
     };
     if (colors.empty())
-        return {};
+        return Result<SavedColors>::success({});
     auto body = std::make_shared<Body>();
     body->table = m_table;
     body->rgb.reserve(colors.size());
     body->labels.reserve(colors.size());
     for (const NamedColor& c : colors) {
-        const LabelKey key{textNumber(c.id), textNumber(c.name),
-                           c.detail ? textNumber(*c.detail) : SavedColorTable::kNoDetail,
-                           std::bit_cast<std::uint64_t>(c.color.alpha)};
+        const std::optional<std::uint32_t> id = textNumber(c.id);
+        const std::optional<std::uint32_t> name = textNumber(c.name);
+        const std::optional<std::uint32_t> detail =
+            c.detail ? textNumber(*c.detail) : std::optional<std::uint32_t>(SavedColorTable::kNoDetail);
+        if (!id || !name || !detail)
+            return Result<SavedColors>::failure(kTableFull);
+        const LabelKey key{*id, *name, *detail, std::bit_cast<std::uint64_t>(c.color.alpha)};
         const auto [it, added] = m_lookup->labels.try_emplace(key, 0);
         if (added) {
-            it->second = checkedCount(table.labels.size());
+            const std::optional<std::uint32_t> label = nextNumber(table.labels.size());
+            if (!label) {
+                m_lookup->labels.erase(it);
+                return Result<SavedColors>::failure(kTableFull);
+            }
+            it->second = *label;
             table.labels.push_back({key.id, key.name, key.detail, c.color.alpha});
         }
         body->rgb.push_back({c.color.red, c.color.green, c.color.blue});
@@ -108,12 +122,16 @@ SavedColors SavedColors::Builder::make(const std::vector<NamedColor>& colors) {
     }
     SavedColors list;
     list.m_body = std::move(body);
-    return list;
+    return Result<SavedColors>::success(std::move(list));
 }
 
 SavedColors::SavedColors(const std::vector<NamedColor>& colors) {
+    // A table of its own holds at most three texts and one label per colour, so it could be full
+    // only for a list of more than 1.4 billion colours, more than the memory of any machine holds
+    // as the vector given here.
     if (!colors.empty())
-        *this = Builder().make(colors);
+        if (Result<SavedColors> made = Builder().make(colors))
+            *this = std::move(*made.value);
 }
 
 NamedColor SavedColors::Entry::named() const {

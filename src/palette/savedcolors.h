@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palette/namedcolor.h"
+#include "palette/result.h"
 
 #include <array>
 #include <cstddef>
@@ -77,7 +78,10 @@ class SavedColors {
         Builder(const Builder&) = delete;
         Builder& operator=(const Builder&) = delete;
 
-        SavedColors make(const std::vector<NamedColor>& colors);
+        // The colours as a list on this builder's table. Fails only when the table would hold
+        // more than 2^32 - 1 texts or labels, which they are numbered by (far more than a
+        // saved file of at most 1 GiB can name).
+        [[nodiscard]] Result<SavedColors> make(const std::vector<NamedColor>& colors);
 
       private:
         struct Lookup;

@@ -463,7 +463,10 @@ SavedPalette readSavedPalette(JsonReader& r, const Where& where, SavedListReadin
             reading.scratch.clear();
             for (long long n = 0; r.nextElement(); ++n)
                 reading.scratch.push_back(readNamedColor(r, colorsAt.element(n)));
-            p.colors = reading.colors.make(reading.scratch);
+            Result<SavedColors> made = reading.colors.make(reading.scratch);
+            if (!made)
+                fail(colorsAt, made.error);
+            p.colors = std::move(*made.value);
             break;
         }
         default:

@@ -148,15 +148,27 @@ SaveLock::Attempt SaveLock::tryTake() {
         const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // Taken. The system lock keeps a writer that finds this file stale from removing it.
-            ::flock(fd, LOCK_EX | LOCK_NB);
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                if (errno == EWOULDBLOCK) {
+                    // Another writer holds the system lock on the file just made: it is taking
+                    // the file over and decides what becomes of it, so this try found the lock busy.
+                    ::close(fd);
+                    return {State::busy, 0, {}};
+                }
+                // A file system without system locks (ENOLCK): the lock file still keeps writers
+                // apart, as QLockFile's does there; only the guard against a takeover is missing.
+            }
             const QByteArray bytes = contents();
             if (const int error = FileAccess::writeAll(fd, bytes.constData(), std::size_t(bytes.size()));
                 error != 0) {
-                ::unlink(name.constData());
+                static_cast<void>(::unlink(name.constData())); // the write's error is what is reported
                 ::close(fd);
                 return cannotWrite(error);
             }
-            ::fdatasync(fd);
+            // Only other processes of this machine read the lock, from the page cache; after a
+            // crash an empty or partial lock counts as stale all the same. So a sync that fails
+            // costs nothing and is not reported.
+            static_cast<void>(::fdatasync(fd));
             m_fd = fd;
             return {State::taken, 0, {}};
         }
@@ -193,8 +205,10 @@ void SaveLock::release() {
         return;
     const QByteArray name = QFile::encodeName(m_path);
     // Only our own file: a lock taken over as stale may have been replaced by another writer's.
+    // One that cannot be removed names this process, which is gone or no longer saving when the
+    // next writer looks: that writer takes it over as stale.
     if (sameFile(m_fd, name))
-        ::unlink(name.constData());
+        static_cast<void>(::unlink(name.constData()));
     ::close(m_fd);
     m_fd = -1;
 }

@@ -25,7 +25,7 @@ class SaveLock {
         busy,   // another writer holds it
         failed, // it cannot be taken: `error` says why
     };
-    struct Attempt {
+    struct [[nodiscard]] Attempt {
         State state = State::failed;
         qint64 holder = 0; // busy: the process named in the lock, 0 when it names none
         QString error;     // failed: "<path> is not a regular file", "Could not write in folder …"
@@ -35,7 +35,7 @@ class SaveLock {
     // of this machine that no longer runs (or whose number another program now has, or that ran
     // before the last boot), one that names no process and is more than a second old (its writer
     // was killed before it wrote its id), and any lock older than 30 seconds.
-    Attempt tryTake();
+    [[nodiscard]] Attempt tryTake();
 
     // Gives the lock up (removes the file); nothing when it is not held.
     void release();

@@ -76,7 +76,18 @@ void PortalColorPicker::pick(const QString& parentWindow, std::function<void(Sam
                               .arg(serial)
                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     // Subscribe before calling: the portal may answer before its reply to the call reaches us.
-    subscribe(requestPath(m_bus.baseService(), token));
+    if (!subscribe(requestPath(m_bus.baseService(), token))) {
+        // Without the subscription the portal's answer would never reach us: a pick that never
+        // ends. The portal is not asked; it counts as no portal here (on X11 the loupe picks).
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial] {
+                if (serial == m_serial)
+                    finish({SampleOutcome::unavailable, std::nullopt});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
 
     QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kScreenshotInterface,
                                                        QStringLiteral("PickColor"));
@@ -135,8 +146,15 @@ void PortalColorPicker::onCallFinished(QDBusPendingCallWatcher* watcher) {
     m_portalOwner = reply.reply().service();
     const QString handle = reply.value().path();
     // Portals older than the handle_token option return a handle of their own choosing.
-    if (!handle.isEmpty() && handle != m_requestPath)
-        subscribe(handle);
+    if (!handle.isEmpty() && handle != m_requestPath && !subscribe(handle)) {
+        // Its answer could not reach us: take its dialog down rather than leave a pick that
+        // never ends, and count it as no portal here.
+        std::function<void(SampleResult)> done = m_done; // cancel() drops it; finish() answers
+        cancel();
+        m_done = std::move(done);
+        finish({SampleOutcome::unavailable, std::nullopt});
+        return;
+    }
     emit accepted();
 }
 

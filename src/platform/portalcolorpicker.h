@@ -56,7 +56,9 @@ class PortalColorPicker : public QObject {
 
   private:
     void onCallFinished(QDBusPendingCallWatcher* watcher);
-    bool subscribe(const QString& path);
+    // Listens for the portal's answer on the request object at `path`; false when the bus takes
+    // no such subscription (then no answer could ever arrive).
+    [[nodiscard]] bool subscribe(const QString& path);
     void unsubscribe();
     void finish(SampleResult result);
 

@@ -96,11 +96,12 @@ TEST(SavedColors, ListsThatShareATableKeepTheirOwnColours) {
         SavedColors::Builder builder;
         std::vector<SavedColors> made;
         for (const auto& colors : inputs)
-            made.push_back(builder.make(colors));
+            made.push_back(builder.make(colors).value.value());
         const SavedColors::Entry early = made.front()[0];
         for (int i = 0; i < 2000; ++i)
-            builder.make({named("more." + std::to_string(i),
-                                "a name long enough for the heap " + std::to_string(i), 0, 0, 0, 1)});
+            ASSERT_TRUE(
+                builder.make({named("more." + std::to_string(i),
+                                    "a name long enough for the heap " + std::to_string(i), 0, 0, 0, 1)}));
         EXPECT_EQ(early.id, awkward[0].id);
         EXPECT_EQ(early.name, awkward[0].name);
         copies = made;
@@ -122,8 +123,9 @@ TEST(SavedColors, EqualityAndHashGoByTheColoursNotByTheirTable) {
     SavedColors shared;
     {
         SavedColors::Builder builder;
-        builder.make({named("x", "other", 1, 1, 1, 1, "x")}); // the table holds other texts first
-        shared = builder.make(colors);
+        // The table holds other texts first.
+        ASSERT_TRUE(builder.make({named("x", "other", 1, 1, 1, 1, "x")}));
+        shared = builder.make(colors).value.value();
     }
     const SavedPalette inShared{Uuid{}, "P", Timestamp{}, RGBAColor(0, 0, 0), shared};
     EXPECT_EQ(alone, inShared);

@@ -4,6 +4,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
+#include <cstdio>
+
 namespace huewick {
 
 InstanceGuard::InstanceGuard(QObject* parent) : QObject(parent) {}
@@ -12,7 +14,15 @@ InstanceGuard::Outcome InstanceGuard::claim(const QStringList& arguments, const 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return Outcome::first;
-    bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots);
+    if (!bus.registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportScriptableSlots)) {
+        // The path is taken on this connection (another guard of this process answers there).
+        // Holding the name without answering on it would leave every later launch waiting for
+        // nothing; so this one claims nothing, touches neither, and runs on its own.
+        std::fprintf(stderr,
+                     "huewick: could not offer this Huewick on the session bus; a later launch starts "
+                     "another one\n");
+        return Outcome::first;
+    }
     const auto reply = bus.interface()->registerService(QString::fromLatin1(kServiceName),
                                                         QDBusConnectionInterface::DontQueueService,
                                                         QDBusConnectionInterface::DontAllowReplacement);

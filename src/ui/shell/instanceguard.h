@@ -18,12 +18,14 @@ class InstanceGuard : public QObject {
     explicit InstanceGuard(QObject* parent = nullptr);
 
     enum class Outcome {
-        first,     // we own the name (or there is no session bus: then nothing is enforced)
+        // We own the name, or there is no session bus (then nothing is enforced), or this process
+        // already answers there through another guard (then this one claims nothing).
+        first,
         forwarded, // another Huewick runs and got our arguments
     };
     // Claims the name, or passes `arguments` and this launch's `activationToken` (its startup id
     // or Wayland activation token, may be empty) to the one that holds it.
-    Outcome claim(const QStringList& arguments, const QString& activationToken = {});
+    [[nodiscard]] Outcome claim(const QStringList& arguments, const QString& activationToken = {});
 
   public slots:
     Q_SCRIPTABLE void Activate(const QStringList& arguments, const QString& activationToken);

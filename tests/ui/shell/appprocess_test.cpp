@@ -324,6 +324,30 @@ TEST(AppProcess, ASecondLaunchForwardsItsArgumentsAndLeaves) {
     EXPECT_FALSE(second.standardError().contains(QStringLiteral("no system tray"))) << "it ran on its own";
 }
 
+// A second guard in a process that already answers on the bus claims nothing and leaves the first
+// guard answering: a later launch still reaches it.
+TEST(AppProcess, ASecondGuardInTheSameProcessLeavesTheFirstAnswering) {
+    PrivateBus bus;
+    if (!bus.isRunning())
+        GTEST_SKIP() << "no private D-Bus: " << bus.error().toStdString();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    huewick::InstanceGuard first;
+    ASSERT_EQ(first.claim({QStringLiteral("huewick")}), huewick::InstanceGuard::Outcome::first);
+    QList<QStringList> forwarded;
+    QObject::connect(&first, &huewick::InstanceGuard::activationRequested,
+                     [&](const QStringList& arguments, const QString&) { forwarded << arguments; });
+    huewick::InstanceGuard second;
+    EXPECT_EQ(second.claim({QStringLiteral("huewick")}), huewick::InstanceGuard::Outcome::first);
+
+    RunningApp later(nullptr, bus, {QStringLiteral("--preview-window")});
+    ASSERT_TRUE(
+        huewick::test::waitUntil([&] { return later.process().state() == QProcess::NotRunning; }, 30000))
+        << "the later launch ran on its own: " << later.standardError().toStdString();
+    EXPECT_EQ(later.process().exitCode(), 0) << later.standardError().toStdString();
+    ASSERT_EQ(forwarded.size(), 1);
+    EXPECT_EQ(forwarded[0].mid(1), QStringList{QStringLiteral("--preview-window")});
+}
+
 // A first Huewick that holds the name but does not answer (here stopped) is given up after the
 // call's timeout: the second launch runs on its own, as a window where there is no tray.
 TEST(AppProcess, ASilentFirstInstanceIsGivenUp) {
