@@ -67,18 +67,18 @@ void measure(const char* label, const QString& path) {
     const long rssBefore = residentKiB();
     {
         PalettePersistence::LoadResult loaded = PalettePersistence(path).load();
-        if (!loaded.palettes) {
+        if (!loaded.value) {
             std::fprintf(stderr, "%s: %s\n", label, qPrintable(loaded.error));
             return;
         }
         const struct mallinfo2 after = mallinfo2();
         const long rssAfter = residentKiB();
         std::size_t colors = 0;
-        for (const SavedPalette& p : *loaded.palettes)
+        for (const SavedPalette& p : *loaded.value)
             colors += p.colors.size();
         malloc_trim(0);
         const long rssTrimmed = residentKiB();
-        std::printf("%s: %zu palettes, %zu colours, file %.1f MiB\n", label, loaded.palettes->size(), colors,
+        std::printf("%s: %zu palettes, %zu colours, file %.1f MiB\n", label, loaded.value->size(), colors,
                     mib(double(fileBytes)));
         std::printf("  heap the list keeps    %6.2f MiB (%.1f bytes a colour; sizeof SavedPalette %zu)\n",
                     mib(double(after.uordblks - before.uordblks)),
@@ -89,16 +89,16 @@ void measure(const char* label, const QString& path) {
         std::printf("  resident               %+6.2f MiB after the load, %+6.2f MiB after malloc_trim(0)\n",
                     double(rssAfter - rssBefore) / 1024.0, double(rssTrimmed - rssBefore) / 1024.0);
 
-        SavedPalette more = loaded.palettes->front();
+        SavedPalette more = loaded.value->front();
         more.id.bytes[0] ^= 0xFF;
         const auto updated = PalettePersistence(path).update(
-            *loaded.palettes, loaded.snapshot,
+            *loaded.value, loaded.snapshot,
             [&more](std::vector<SavedPalette>& list) { list.insert(list.begin(), more); });
-        if (!updated.palettes) {
+        if (!updated.value) {
             std::fprintf(stderr, "%s: %s\n", label, qPrintable(updated.error));
             return;
         }
-        *loaded.palettes = std::move(*updated.palettes);
+        *loaded.value = std::move(*updated.value);
         const long rssSaved = residentKiB();
         malloc_trim(0);
         std::printf(

@@ -69,8 +69,8 @@ void HuewickModel::loadSavedPalettes() {
         return;
     m_loaded = true;
     PalettePersistence::LoadResult loaded = m_savedListWrites->load();
-    if (loaded.palettes) {
-        setSavedPalettes(std::move(*loaded.palettes));
+    if (loaded.value) {
+        setSavedPalettes(std::move(*loaded.value));
     } else {
         m_loadError = loaded.error;
         showStatus(QStringLiteral("Saved palettes could not be loaded"), m_loadError);

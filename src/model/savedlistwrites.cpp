@@ -41,10 +41,10 @@ std::optional<CommandOutcome> SavedListWrites::tryWrite(const Waiting& waiting, 
         }
         return m_model->finish(false, write.failurePrefix + m_store.stillSavingMessage(result.busyHolder));
     }
-    if (!result.palettes) // the list stays as it was
+    if (!result.value) // the list stays as it was
         return m_model->finish(false, write.failurePrefix + result.error);
     m_snapshot = result.snapshot;
-    m_model->setSavedPalettes(std::move(*result.palettes));
+    m_model->setSavedPalettes(std::move(*result.value));
     return write.afterWrite();
 }
 

@@ -144,7 +144,7 @@ PalettePersistence::LoadResult PalettePersistence::loadFile() const {
     LoadResult result;
     const FileAccess::MappedRead file = readFile(m_path);
     if (!file.exists) {
-        result.palettes = std::vector<SavedPalette>{};
+        result.value = std::vector<SavedPalette>{};
         return result;
     }
     result.snapshot.exists = true;
@@ -154,8 +154,8 @@ PalettePersistence::LoadResult PalettePersistence::loadFile() const {
         return result;
     }
     result.snapshot.digest = digestOf(file.bytes.view());
-    result.palettes = decode(file.bytes.view(), m_path, result.error);
-    result.snapshot.unreadable = !result.palettes.has_value();
+    result.value = decode(file.bytes.view(), m_path, result.error);
+    result.snapshot.unreadable = !result.value.has_value();
     return result;
 }
 
@@ -241,7 +241,7 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
         return result;
     }
     result.snapshot = Snapshot{true, digestOf(*encoded.value), false};
-    result.palettes = std::move(list);
+    result.value = std::move(list);
     return result;
 }
 

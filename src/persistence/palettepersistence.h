@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/result.h"
 #include "palette/savedpalette.h"
 
 #include <QByteArray>
@@ -25,15 +26,15 @@ class PalettePersistence {
         bool unreadable = false;
     };
 
-    struct LoadResult {
-        std::optional<std::vector<SavedPalette>> palettes; // absent: the file could not be read
-        QString error;
+    // The list read (absent when the file could not be, and `error` says why), and the snapshot of
+    // the file as it was read.
+    struct [[nodiscard]] LoadResult : Result<std::vector<SavedPalette>, QString> {
         Snapshot snapshot;
     };
 
-    struct UpdateResult {
-        std::optional<std::vector<SavedPalette>> palettes; // the list now on disk; absent on failure
-        QString error;
+    // The list now on disk (absent on failure, with the reason), and the snapshot of what was
+    // written.
+    struct [[nodiscard]] UpdateResult : Result<std::vector<SavedPalette>, QString> {
         Snapshot snapshot;
         // LockWait::once only: another writer holds the lock, nothing was done (no error text),
         // and this is the process it names (0 when it names none).

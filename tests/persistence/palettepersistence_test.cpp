@@ -63,8 +63,8 @@ class Store : public ::testing::Test {
                                             PalettePersistence::Snapshot& snapshot, const SavedPalette& p) {
         auto result =
             store.update(list, snapshot, [&](std::vector<SavedPalette>& l) { l.insert(l.begin(), p); });
-        if (result.palettes) {
-            list = *result.palettes;
+        if (result.value) {
+            list = *result.value;
             snapshot = result.snapshot;
         }
         return result;
@@ -79,12 +79,12 @@ class Store : public ::testing::Test {
     // moved aside and nothing is written beside it.
     void expectRefused(const QString& expected) {
         const auto loaded = store.load();
-        EXPECT_FALSE(loaded.palettes);
+        EXPECT_FALSE(loaded.value);
         EXPECT_EQ(loaded.error, expected);
         std::vector<SavedPalette> list;
         auto snapshot = loaded.snapshot;
         const auto result = insert(list, snapshot, palette(1));
-        EXPECT_FALSE(result.palettes);
+        EXPECT_FALSE(result.value);
         EXPECT_EQ(result.error, expected);
         EXPECT_EQ(QDir(dir.path() + "/Huewick")
                       .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -94,29 +94,29 @@ class Store : public ::testing::Test {
 
 TEST_F(Store, FirstRunCreatesTheFolderOnTheFirstSave) {
     const auto loaded = store.load();
-    ASSERT_TRUE(loaded.palettes);
-    EXPECT_TRUE(loaded.palettes->empty());
+    ASSERT_TRUE(loaded.value);
+    EXPECT_TRUE(loaded.value->empty());
     EXPECT_FALSE(QDir(dir.path() + "/Huewick").exists()); // a load creates nothing
     EXPECT_TRUE(replaceWith({palette(1)}).isEmpty());
     EXPECT_EQ(readAll(path()).toStdString(), *JsonCodec::encodeSavedPalettes({palette(1)}).value);
     const auto back = store.load();
-    ASSERT_TRUE(back.palettes);
-    EXPECT_EQ(*back.palettes, std::vector<SavedPalette>{palette(1)});
+    ASSERT_TRUE(back.value);
+    EXPECT_EQ(*back.value, std::vector<SavedPalette>{palette(1)});
 }
 
 TEST_F(Store, DeletingTheLastPaletteLeavesAnEmptyArray) {
     std::vector<SavedPalette> list;
     PalettePersistence::Snapshot snapshot = store.load().snapshot;
-    ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+    ASSERT_TRUE(insert(list, snapshot, palette(1)).value);
     const auto result = store.update(list, snapshot, [](std::vector<SavedPalette>& l) { l.clear(); });
-    ASSERT_TRUE(result.palettes) << result.error.toStdString();
+    ASSERT_TRUE(result.value) << result.error.toStdString();
     EXPECT_EQ(readAll(path()), QByteArray("[\n\n]"));
 }
 
 TEST_F(Store, ReplacesTheFileAtomicallyAndLeavesNoTemporaryFiles) {
     ASSERT_TRUE(replaceWith({palette(1), palette(2)}).isEmpty());
     ASSERT_TRUE(replaceWith({palette(3)}).isEmpty());
-    EXPECT_EQ(*store.load().palettes, std::vector<SavedPalette>{palette(3)});
+    EXPECT_EQ(*store.load().value, std::vector<SavedPalette>{palette(3)});
     const QStringList entries = QDir(dir.path() + "/Huewick").entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(entries, QStringList{"saved-palettes.json"});
 }
@@ -125,7 +125,7 @@ TEST_F(Store, FolderTakenByAFileFailsWithTheSystemsReason) {
     const huewick::test::EnglishSystemTexts english; // the reason below is the system's
     writeFile(dir.path() + "/Huewick", "not a folder");
     const auto result = store.update({}, {}, [](auto& l) { l.push_back(palette(1)); });
-    EXPECT_FALSE(result.palettes);
+    EXPECT_FALSE(result.value);
     EXPECT_EQ(result.error, "Could not create folder " + dir.path() + "/Huewick: Not a directory");
     EXPECT_EQ(readAll(dir.path() + "/Huewick"), QByteArray("not a folder"));
 }
@@ -135,7 +135,7 @@ TEST_F(Store, UnreadableFileFailsToLoadAndIsNotChangedByTheLoad) {
     for (const QByteArray& garbage : {QByteArray(""), QByteArray("not json"), QByteArray("[{\"id\":1}]")}) {
         writeFile(path(), garbage);
         const auto loaded = store.load();
-        EXPECT_FALSE(loaded.palettes);
+        EXPECT_FALSE(loaded.value);
         EXPECT_TRUE(loaded.snapshot.unreadable);
         EXPECT_TRUE(loaded.error.startsWith("The saved palettes in " + path() + " cannot be read: "))
             << loaded.error.toStdString();
@@ -149,10 +149,10 @@ TEST_F(Store, FirstSaveAfterAnUnreadableStartKeepsTheFileAside) {
         const QByteArray garbage = "garbage " + QByteArray::number(round);
         writeFile(path(), garbage);
         auto loaded = store.load();
-        ASSERT_FALSE(loaded.palettes);
+        ASSERT_FALSE(loaded.value);
         std::vector<SavedPalette> list;
-        ASSERT_TRUE(insert(list, loaded.snapshot, palette(round)).palettes);
-        EXPECT_EQ(*store.load().palettes, std::vector<SavedPalette>{palette(round)});
+        ASSERT_TRUE(insert(list, loaded.snapshot, palette(round)).value);
+        EXPECT_EQ(*store.load().value, std::vector<SavedPalette>{palette(round)});
     }
     // Both unreadable files are kept, neither over the other (they may share a second).
     const QStringList aside =
@@ -173,10 +173,10 @@ TEST_F(Store, FirstSaveAfterAnUnreadableStartKeepsTheFileAside) {
 TEST_F(Store, AFileThatBecameUnreadableMeanwhileMakesTheSaveFailAndStays) {
     std::vector<SavedPalette> list;
     auto snapshot = store.load().snapshot;
-    ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+    ASSERT_TRUE(insert(list, snapshot, palette(1)).value);
     writeFile(path(), "{broken");
     const auto result = insert(list, snapshot, palette(2));
-    EXPECT_FALSE(result.palettes);
+    EXPECT_FALSE(result.value);
     EXPECT_TRUE(result.error.contains("cannot be read")) << result.error.toStdString();
     EXPECT_EQ(readAll(path()), QByteArray("{broken"));
 }
@@ -186,17 +186,17 @@ TEST_F(Store, WritersThatSaveAlternatelyKeepEveryPalette) {
     auto snapA = store.load().snapshot;
     auto snapB = store.load().snapshot;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(insert(a, snapA, palette(10 + i)).palettes);
-        ASSERT_TRUE(insert(b, snapB, palette(20 + i)).palettes);
+        ASSERT_TRUE(insert(a, snapA, palette(10 + i)).value);
+        ASSERT_TRUE(insert(b, snapB, palette(20 + i)).value);
     }
-    EXPECT_EQ(names(*store.load().palettes),
+    EXPECT_EQ(names(*store.load().value),
               (std::vector<std::string>{"P22", "P12", "P21", "P11", "P20", "P10"}));
-    EXPECT_EQ(names(b), names(*store.load().palettes));
+    EXPECT_EQ(names(b), names(*store.load().value));
     // A delete by one writer removes only that palette from what the other wrote.
     const auto removed =
         store.update(a, snapA, [](auto& l) { std::erase_if(l, [](auto& p) { return p.name == "P21"; }); });
-    ASSERT_TRUE(removed.palettes);
-    EXPECT_EQ(names(*removed.palettes), (std::vector<std::string>{"P22", "P12", "P11", "P20", "P10"}));
+    ASSERT_TRUE(removed.value);
+    EXPECT_EQ(names(*removed.value), (std::vector<std::string>{"P22", "P12", "P11", "P20", "P10"}));
 }
 
 TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
@@ -209,7 +209,7 @@ TEST_F(Store, ReadOnlyFolderFailsAndChangesNothing) {
     const auto result =
         store.update({palette(1)}, store.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
     QFile::setPermissions(dir.path() + "/Huewick", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_FALSE(result.palettes);
+    EXPECT_FALSE(result.value);
     EXPECT_TRUE(result.error.contains("Permission denied")) << result.error.toStdString();
     EXPECT_EQ(readAll(path()), before);
 }
@@ -261,14 +261,14 @@ TEST_F(Store, AnOddLockFileIsReportedAtOnceAndTheFileStays) {
         QDir(dir.path()).removeRecursively();
         std::vector<SavedPalette> list;
         auto snapshot = store.load().snapshot;
-        ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+        ASSERT_TRUE(insert(list, snapshot, palette(1)).value);
         const QByteArray before = readAll(path());
         const QString lock = path() + ".lock";
         ASSERT_TRUE(odd.plant(lock, scratch.path()));
         const mode_t kind = kindAt(lock);
 
         const auto result = insert(list, snapshot, palette(2));
-        EXPECT_FALSE(result.palettes);
+        EXPECT_FALSE(result.value);
         EXPECT_EQ(result.error, lock + " is not a regular file");
         EXPECT_EQ(readAll(path()), before);
         EXPECT_EQ(kindAt(lock), kind);
@@ -280,7 +280,7 @@ TEST_F(Store, LeftoverTemporariesOfOurPatternGoAndNothingIsWrittenThroughThem) {
     QTemporaryDir scratch;
     std::vector<SavedPalette> list;
     auto snapshot = store.load().snapshot;
-    ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+    ASSERT_TRUE(insert(list, snapshot, palette(1)).value);
     const QString prefix = path() + ".saving-";
     // Earlier versions named the temporary file by the writer's process id: a link planted at
     // this process's name would have been written through.
@@ -290,9 +290,9 @@ TEST_F(Store, LeftoverTemporariesOfOurPatternGoAndNothingIsWrittenThroughThem) {
     writeFile(prefix + "0123456789abcdef0", "not of our pattern");
     writeFile(prefix + "notes", "not of our pattern");
 
-    ASSERT_TRUE(insert(list, snapshot, palette(2)).palettes);
+    ASSERT_TRUE(insert(list, snapshot, palette(2)).value);
     EXPECT_EQ(kindAt(path()), mode_t(S_IFREG));
-    EXPECT_EQ(names(*store.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+    EXPECT_EQ(names(*store.load().value), (std::vector<std::string>{"P2", "P1"}));
     EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
     for (const QString& name : ours)
         EXPECT_EQ(kindAt(name), mode_t(0)) << name.toStdString();
@@ -309,15 +309,15 @@ TEST_F(Store, AnOddFileAtTheOldTemporaryNameNeitherStopsNorRedirectsASave) {
         QDir(dir.path()).removeRecursively();
         std::vector<SavedPalette> list;
         auto snapshot = store.load().snapshot;
-        ASSERT_TRUE(insert(list, snapshot, palette(1)).palettes);
+        ASSERT_TRUE(insert(list, snapshot, palette(1)).value);
         const QString planted = path() + ".saving-" + QString::number(::getpid());
         ASSERT_TRUE(odd.plant(planted, scratch.path()));
         const mode_t kind = kindAt(planted);
 
         const auto result = insert(list, snapshot, palette(2));
-        ASSERT_TRUE(result.palettes) << result.error.toStdString();
+        ASSERT_TRUE(result.value) << result.error.toStdString();
         EXPECT_EQ(kindAt(path()), mode_t(S_IFREG));
-        EXPECT_EQ(names(*store.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+        EXPECT_EQ(names(*store.load().value), (std::vector<std::string>{"P2", "P1"}));
         EXPECT_EQ(kindAt(planted), kind == S_IFLNK ? mode_t(0) : kind);
         EXPECT_FALSE(QFileInfo::exists(scratch.path() + "/nowhere"));
     }
@@ -413,17 +413,17 @@ TEST_F(Store, ALockIsTakenOverOnlyWhenItsWriterIsGone) {
         const auto result = impatient.update({palette(1)}, impatient.load().snapshot,
                                              [](auto& l) { l.insert(l.begin(), palette(2)); });
         if (f.taken) {
-            ASSERT_TRUE(result.palettes) << result.error.toStdString();
-            EXPECT_EQ(names(*impatient.load().palettes), (std::vector<std::string>{"P2", "P1"}));
+            ASSERT_TRUE(result.value) << result.error.toStdString();
+            EXPECT_EQ(names(*impatient.load().value), (std::vector<std::string>{"P2", "P1"}));
             EXPECT_FALSE(QFileInfo::exists(lock)); // released after the save
         } else {
-            EXPECT_FALSE(result.palettes);
+            EXPECT_FALSE(result.value);
             const qint64 holder = contents.split('\n').front().toLongLong();
             EXPECT_EQ(result.error,
                       (f.namesTheHolder ? "Another program (process " + QString::number(holder) + ")"
                                         : QString("Another program")) +
                           " is still saving " + path() + "; try again");
-            EXPECT_EQ(names(*impatient.load().palettes), std::vector<std::string>{"P1"});
+            EXPECT_EQ(names(*impatient.load().value), std::vector<std::string>{"P1"});
             EXPECT_EQ(readAll(lock), contents); // another writer's lock stays as it was
             // Tried once, the store says it is busy and who holds it, and does nothing else.
             const auto once = impatient.update(
@@ -461,7 +461,7 @@ TEST_F(Store, ALockOfARunningProgramWhoseFileWasReplacedSinceIsNotTakenOver) {
         impatient.update({}, impatient.load().snapshot, [](auto& l) { l.push_back(palette(2)); });
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
-    EXPECT_FALSE(result.palettes);
+    EXPECT_FALSE(result.value);
     EXPECT_EQ(result.error, "Another program (process " + QString::number(writer) + ") is still saving " +
                                 path() + "; try again");
 }

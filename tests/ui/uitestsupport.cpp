@@ -74,7 +74,7 @@ void PanelTest::writeSavedPalettes(int count) {
     }
     const auto written =
         PalettePersistence(palettePath()).update({}, {}, [&](auto& list) { list = palettes; });
-    ASSERT_TRUE(written.palettes) << written.error.toStdString();
+    ASSERT_TRUE(written.value) << written.error.toStdString();
 }
 
 void showAndWait(QWidget* widget) {
