@@ -1,5 +1,6 @@
 #include "model/huewickmodel.h"
 
+#include "model/appsettings.h"
 #include "model/desktopcolors.h"
 
 #include "color/colornamer.h"
@@ -58,6 +59,10 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
         loadSavedPalettes();
     m_history = new SourceHistory(this);
     m_adjustment = new OklchAdjustment(this, m_history);
+    if (services.settings)
+        m_settings = new AppSettings(
+            *services.settings, services.autostart.value_or(AutostartEntry()),
+            [this](const QString& status, const QString& detail) { showStatus(status, detail); }, this);
     if (services.desktopFolders)
         m_desktopColors = new DesktopColors(
             *services.desktopFolders, &DesktopThemeApplier::runProcess,
@@ -249,8 +254,13 @@ void HuewickModel::exportCurrentPalette() {
         exportPalette(choice->path, choice->format);
 }
 
+std::string HuewickModel::clickText(const RGBAColor& color) const {
+    return m_settings ? m_settings->clickText(color) : color.hex();
+}
+
 void HuewickModel::copy(const NamedColor& color) {
-    copyWithText(color, color.color.hex());
+    // The status names the hex text whatever the clipboard's text is.
+    copyWithText(color, clickText(color.color), color.color.hex());
 }
 
 void HuewickModel::copyAs(const NamedColor& color, CopyFormat format) {
@@ -266,11 +276,13 @@ void HuewickModel::copyAs(const NamedColor& color, CopyFormat format) {
     }
 }
 
-void HuewickModel::copyWithText(const NamedColor& color, const std::string& copiedText) {
+void HuewickModel::copyWithText(const NamedColor& color, const std::string& copiedText,
+                                const std::string& shownText) {
     if (m_pasteboard)
         m_pasteboard->write(color, copiedText);
     setLastCopiedID(color.id);
-    setStatus(QStringLiteral("Copied ") + text(color.name) + kDot + text(copiedText));
+    setStatus(QStringLiteral("Copied ") + text(color.name) + kDot +
+              text(shownText.empty() ? copiedText : shownText));
 
     // The mark clears 0.95 s after this copy, unless another colour was copied meanwhile.
     runLater(kCopyMarkDuration, [this, id = color.id] {

@@ -13,9 +13,11 @@
 #include "palette/palettegenerator.h"
 #include "palette/savedpalette.h"
 #include "palette/workspacetab.h"
+#include "persistence/autostartentry.h"
 #include "persistence/paletteformats.h"
 #include "persistence/palettepersistence.h"
 #include "persistence/recentcolorsstore.h"
+#include "persistence/settingsstore.h"
 
 #include <QObject>
 #include <QString>
@@ -28,6 +30,7 @@
 
 namespace huewick {
 
+class AppSettings;
 class DesktopColors;
 class OklchAdjustment;
 class SavedListWrites;
@@ -71,6 +74,10 @@ class HuewickModel : public QObject {
         std::shared_ptr<ExportFileChoosing> exportChooser{};
         // Where applying a theme to the desktop writes; absent, the model has no desktop colours.
         std::optional<DesktopThemeApplier::Folders> desktopFolders = std::nullopt;
+        // The settings file and the autostart folder; absent, the model has no settings (a click
+        // copies hex text).
+        std::optional<SettingsStore> settings = std::nullopt;
+        std::optional<AutostartEntry> autostart = std::nullopt;
         // Decodes the images the panel is given (on a worker thread); none: images are refused.
         std::shared_ptr<ImageDecoding> imageDecoder{};
     };
@@ -185,6 +192,10 @@ class HuewickModel : public QObject {
     OklchAdjustment& adjustment() const { return *m_adjustment; }
     // Applying a theme to the desktop and restoring it; null when the model was given no folders.
     DesktopColors* desktopColors() const { return m_desktopColors; }
+    // The settings; null when the model was given no settings file.
+    AppSettings* settings() const { return m_settings; }
+    // The text a click on a swatch copies and a drag carries: hex, or what the settings choose.
+    std::string clickText(const RGBAColor& color) const;
 
     // The colours of the last image given (dropped, pasted or chosen), beside the palette.
     ImagePalette* imagePalette() const { return m_imagePalette; }
@@ -222,7 +233,8 @@ class HuewickModel : public QObject {
     void setLastCopiedID(std::optional<std::string> id);
     void setSampling(bool sampling);
     void finishSampling(const SampleResult& result);
-    void copyWithText(const NamedColor& color, const std::string& text);
+    // Copies with `text` beside the colour; the status names `shownText` (by default the text).
+    void copyWithText(const NamedColor& color, const std::string& text, const std::string& shownText = {});
     // The colour of an offer: its colour data, else its text read as a colour.
     static std::optional<RGBAColor> colorOf(const ColorOffer& offer);
     // apply, then remember the colour as the newest recent one, then "<verb> <name> · <hex>".
@@ -263,6 +275,7 @@ class HuewickModel : public QObject {
     std::vector<RGBAColor> m_recent;
     SourceHistory* m_history = nullptr;       // a child of the model
     OklchAdjustment* m_adjustment = nullptr;  // a child of the model
+    AppSettings* m_settings = nullptr;        // a child of the model, or none
     DesktopColors* m_desktopColors = nullptr; // a child of the model, or none
     ImagePalette* m_imagePalette = nullptr;   // a child of the model
 };

@@ -19,6 +19,7 @@ class AutostartEntry {
     // `autostartFolder`: by default an absolute $XDG_CONFIG_HOME (else ~/.config) + "/autostart".
     explicit AutostartEntry(QString autostartFolder = defaultFolder());
     static QString defaultFolder();
+    const QString& folder() const { return m_folder; }
 
     enum class State {
         off,           // no entry of ours (a disabled one counts as none)

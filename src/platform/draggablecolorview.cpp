@@ -188,9 +188,14 @@ QPixmap DraggableColorView::dragPixmap() const {
     return pixmap;
 }
 
+void DraggableColorView::setDragText(std::function<std::string(const RGBAColor&)> dragText) {
+    m_dragText = std::move(dragText);
+}
+
 void DraggableColorView::startColorDrag() {
     auto* drag = new QDrag(this);
-    drag->setMimeData(ColorPasteboard::mimeData(m_color));
+    drag->setMimeData(m_dragText ? ColorPasteboard::mimeData(m_color, m_dragText(m_color))
+                                 : ColorPasteboard::mimeData(m_color));
     drag->setPixmap(dragPixmap());
     drag->setHotSpot(QPoint(kDragPixmapSide / 2, kDragPixmapSide / 2));
     drag->exec(Qt::CopyAction);

@@ -45,6 +45,8 @@ class DraggableColorView : public QAbstractButton {
     static QString copyDescription();
     void setCornerRadius(double radius);
     void setOnClick(std::function<void()> onClick);
+    // The text a drag carries beside the colour; by default its hex text.
+    void setDragText(std::function<std::string(const RGBAColor&)> dragText);
 
     // The entries of the swatch's context menu (right click, or the Menu key when focused), in
     // order; none: no menu.
@@ -83,6 +85,7 @@ class DraggableColorView : public QAbstractButton {
     QString m_description = copyDescription();
     double m_cornerRadius;
     std::function<void()> m_onClick;
+    std::function<std::string(const RGBAColor&)> m_dragText;
     std::vector<MenuAction> m_menuActions;
     std::optional<QPointF> m_mouseDownLocation;
     bool m_didBeginDrag = false;

@@ -129,6 +129,8 @@ HuewickModel* HuewickApp::makeModel(QObject* parent, ColorSamplerService** sampl
     services.recentColors = RecentColorsStore();
     services.exportChooser = std::make_shared<ExportFileDialog>();
     services.desktopFolders = DesktopThemeApplier::defaultFolders();
+    services.settings = SettingsStore();
+    services.autostart = AutostartEntry();
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

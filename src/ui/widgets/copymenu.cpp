@@ -18,6 +18,9 @@ void setCopyMenu(DraggableColorView* swatch, HuewickModel* model, std::function<
     };
     swatch->setMenuActions({entry("Copy Hex", Format::hex), entry("Copy RGB", Format::rgb),
                             entry("Copy HSL", Format::hsl), entry("Copy OKLCH", Format::oklch)});
+    // A drag carries the text a click copies.
+    swatch->setDragText(
+        [target](const RGBAColor& color) { return target ? target->clickText(color) : color.hex(); });
 }
 
 } // namespace huewick::ui
