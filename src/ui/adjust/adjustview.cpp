@@ -3,6 +3,7 @@
 #include "model/huewickmodel.h"
 #include "model/oklchadjustment.h"
 #include "ui/adjust/channelslider.h"
+#include "ui/adjust/fallbacknotice.h"
 #include "ui/widgets/textlabel.h"
 #include "ui/widgets/uistyle.h"
 
@@ -90,25 +91,17 @@ AdjustView::AdjustView(HuewickModel* model, QWidget* parent) : QWidget(parent), 
     }
     layout->addLayout(grid);
 
-    m_fallback = new ui::TextLabel(QString(), this);
+    m_fallback = new FallbackNotice(this);
     m_fallback->setObjectName(QStringLiteral("fallbackLine"));
     m_fallback->setFont(ui::font(11, QFont::Medium));
     m_fallback->setLevel(ui::Level::secondary);
-    m_fallback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    // Its room is kept while it is empty, so nothing below it moves when it comes and goes.
+    // Its room is kept while it is hidden, so nothing below it moves when it comes and goes.
     m_fallback->setMinimumHeight(m_fallback->sizeHint().height());
     layout->addWidget(m_fallback);
 
     OklchAdjustment& adjust = model->adjustment();
     connect(&adjust, &OklchAdjustment::valuesChanged, this, &AdjustView::refreshFields);
     connect(&adjust, &OklchAdjustment::valuesChanged, this, &AdjustView::refreshFallback);
-    connect(&adjust, &OklchAdjustment::outsideSRGBChanged, this, [this] {
-        // Read out when it appears: screen readers announce an alert's text.
-        if (!m_fallback->text().isEmpty() && QAccessible::isActive()) {
-            QAccessibleEvent event(m_fallback, QAccessible::Alert);
-            QAccessible::updateAccessibility(&event);
-        }
-    });
     refreshFields();
     refreshFallback();
 }
@@ -143,7 +136,7 @@ void AdjustView::refreshFields() {
 }
 
 void AdjustView::refreshFallback() {
-    m_fallback->setText(m_model->adjustment().fallbackText());
+    m_fallback->setNotice(m_model->adjustment().fallbackText());
 }
 
 void AdjustView::submit(OklchChannel channel) {

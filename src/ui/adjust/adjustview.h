@@ -10,12 +10,9 @@ class QLineEdit;
 namespace huewick {
 
 class ChannelSlider;
+class FallbackNotice;
 class HuewickModel;
 class PanelPage;
-
-namespace ui {
-class TextLabel;
-}
 
 // The Adjust view: four rows, Lightness, Chroma, Hue and Alpha, each a painted slider and a
 // number field, and under them the line that says when the colour asked for lies outside sRGB
@@ -29,7 +26,7 @@ class AdjustView : public QWidget {
 
     ChannelSlider* slider(OklchChannel channel) const;
     QLineEdit* field(OklchChannel channel) const;
-    ui::TextLabel* fallbackLine() const { return m_fallback; }
+    FallbackNotice* fallbackLine() const { return m_fallback; }
     // The sliders and fields in keyboard order.
     QList<QWidget*> focusChain() const;
 
@@ -45,7 +42,7 @@ class AdjustView : public QWidget {
     HuewickModel* m_model;
     QList<ChannelSlider*> m_sliders;
     QList<QLineEdit*> m_fields;
-    ui::TextLabel* m_fallback;
+    FallbackNotice* m_fallback;
 };
 
 } // namespace huewick

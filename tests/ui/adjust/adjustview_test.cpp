@@ -6,6 +6,7 @@
 #include "platform/qcolorconversion.h"
 #include "ui/adjust/adjustview.h"
 #include "ui/adjust/channelslider.h"
+#include "ui/adjust/fallbacknotice.h"
 #include "ui/panel/captureheader.h"
 #include "ui/panel/huewickview.h"
 #include "ui/panel/panelpage.h"
@@ -260,13 +261,21 @@ TEST_F(Adjust, FieldsTakeWhatTheSlidersReach) {
 
 TEST_F(Adjust, TheFallbackLineSaysWhatStandsForAColorOutsideSRGB) {
     AdjustView* adjust = open();
-    EXPECT_TRUE(adjust->fallbackLine()->text().isEmpty());
+    QWidget* line = adjust->fallbackLine();
+    EXPECT_FALSE(line->isVisible());
+    const int roomBefore = line->geometry().bottom();
     slider(OklchChannel::chroma)->setFocus();
     key(Qt::Key_End);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->geometry().bottom(), roomBefore); // nothing moves
     EXPECT_EQ(adjust->fallbackLine()->text(), "outside sRGB \u00B7 shown as " + hex());
+    // Screen readers see a notification, named by its text, that shows when it appears.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(line);
+    EXPECT_EQ(a->role(), QAccessible::Notification);
+    EXPECT_EQ(a->text(QAccessible::Name), adjust->fallbackLine()->text());
     EXPECT_EQ(find<QLabel>(view(), QStringLiteral("sourceHex"))->text(), hex());
     key(Qt::Key_Home);
-    EXPECT_TRUE(adjust->fallbackLine()->text().isEmpty());
+    EXPECT_FALSE(line->isVisible());
 }
 
 // The header's text field keeps its own undo keys; outside it they step through the sources.
