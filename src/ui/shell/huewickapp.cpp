@@ -163,7 +163,7 @@ bool HuewickApp::trayStartPending() const {
 }
 
 void HuewickApp::startPendingTray() {
-    if (!trayStartPending())
+    if (!trayStartPending() || m_leaving)
         return;
     m_state = movedTo(m_state, State::starting); // decided by startTray, now
     startTray();

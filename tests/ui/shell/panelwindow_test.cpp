@@ -227,6 +227,54 @@ TEST_F(Windows, ASampleStartBuildsThePanelOnlyOnceThePickIsOverAndItShowsThePick
     }
 }
 
+// A pick where this desktop cannot sample: asked of a running Huewick whose panel is hidden, the
+// panel opens and says why; the pick of a `--sample` start ends the program instead (it says why
+// on standard error), and no window opens for it.
+TEST_F(Windows, APickWhereNothingCanSampleOpensThePanelUnlessItWasTheStartsPick) {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this platform has a tray: the shell would not open its plain window";
+    const auto factory = [this](QObject* parent) {
+        HuewickModel* model = makeModel().release();
+        model->setParent(parent);
+        return model;
+    };
+    const auto answerUnavailable = [this] {
+        ASSERT_EQ(m_sampler->pending.size(), 1u);
+        auto done = std::move(m_sampler->pending.front());
+        m_sampler->pending.clear();
+        done(SampleResult{SampleOutcome::unavailable, std::nullopt});
+        spin(50);
+    };
+    {
+        SCOPED_TRACE("a running Huewick");
+        m_sampler->pending.clear();
+        HuewickApp shell(HuewickApp::Options{}, factory);
+        shell.start();
+        spin(30);
+        PanelWindow* panel = shell.builtPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->hide();
+        shell.activate({QStringLiteral("huewick"), QStringLiteral("--sample")});
+        spin(30);
+        answerUnavailable();
+        EXPECT_TRUE(panel->isVisible()) << "the panel did not open to say why";
+        EXPECT_EQ(shell.panelModel()->status(), QString::fromLatin1(HuewickModel::kSamplingUnavailable));
+        panel->hide();
+    }
+    {
+        SCOPED_TRACE("a --sample start");
+        m_sampler->pending.clear();
+        HuewickApp::Options options;
+        options.sample = true;
+        HuewickApp shell(options, factory);
+        shell.start();
+        spin(30);
+        answerUnavailable();
+        spin(HuewickApp::kTrayDelayFallbackMilliseconds + 100);
+        EXPECT_EQ(shell.builtPanel(), nullptr) << "a window opened on the way out";
+    }
+}
+
 // Watches a window's frames: whether one came (its exposure, an UpdateRequest where a top-level
 // widget paints and flushes, or its Paint), and, when told, swallows them all, as a desktop that
 // maps a window but never exposes it would.
