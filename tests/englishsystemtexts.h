@@ -11,14 +11,17 @@ namespace huewick::test {
 
 class EnglishSystemTexts {
   public:
+    // setlocale is not thread safe: a test makes this before it starts anything that runs beside it.
     EnglishSystemTexts() {
-        const char* current = std::setlocale(LC_MESSAGES, nullptr);
+        const char* current = std::setlocale(LC_MESSAGES, nullptr); // NOLINT(concurrency-mt-unsafe)
         m_previous = current ? current : "C";
         // "C", not "C.UTF-8": only in the "C" locale does gettext ignore LANGUAGE, which otherwise
         // wins over LC_MESSAGES. The texts are ASCII.
-        std::setlocale(LC_MESSAGES, "C");
+        std::setlocale(LC_MESSAGES, "C"); // NOLINT(concurrency-mt-unsafe)
     }
-    ~EnglishSystemTexts() { std::setlocale(LC_MESSAGES, m_previous.c_str()); }
+    ~EnglishSystemTexts() {
+        std::setlocale(LC_MESSAGES, m_previous.c_str()); // NOLINT(concurrency-mt-unsafe)
+    }
     EnglishSystemTexts(const EnglishSystemTexts&) = delete;
     EnglishSystemTexts& operator=(const EnglishSystemTexts&) = delete;
 
