@@ -219,11 +219,7 @@ void ChannelSlider::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(m_model->shownColor(fill)));
     p.drawEllipse(centre, kHandleRadius - 2.5, kHandleRadius - 2.5);
-    if (hasFocus()) {
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(centre, kHandleRadius + 1.5, kHandleRadius + 1.5);
-    }
+    // Keyboard focus shows as the panel's ring around the whole slider.
 }
 
 void ChannelSlider::mousePressEvent(QMouseEvent* event) {
