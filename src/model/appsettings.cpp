@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace huewick {
 
@@ -33,11 +34,35 @@ void AppSettings::watch() {
         m_watcher.addPath(m_store.path());
 }
 
+void AppSettings::setShortcutBinding(std::shared_ptr<GlobalShortcutBinding> binding) {
+    m_binding = std::move(binding);
+    if (!m_binding)
+        return;
+    QPointer<AppSettings> self(this);
+    m_binding->activated = [self] {
+        if (self)
+            emit self->shortcutActivated();
+    };
+    m_boundShortcut.clear();
+    rebind();
+}
+
+void AppSettings::rebind() {
+    if (!m_binding || (m_boundShortcut == m_settings.shortcut &&
+                       m_shortcutState.outcome != GlobalShortcutBinding::Outcome::off))
+        return;
+    m_boundShortcut = m_settings.shortcut;
+    m_shortcutState = m_binding->bind(m_settings.shortcut);
+    if (m_shortcutState.outcome == GlobalShortcutBinding::Outcome::taken && m_status)
+        m_status(QStringLiteral("The Sample shortcut is taken"), m_shortcutState.message);
+}
+
 void AppSettings::reload() {
     const SettingsStore::Settings now = m_store.load().settings;
     watch();
     // The autostart entry may have changed too: the page reads it again on every change.
     m_settings = now;
+    rebind();
     emit changed();
 }
 
@@ -61,6 +86,7 @@ void AppSettings::save(const SettingsStore::Settings& settings) {
     }
     m_settings = settings;
     watch();
+    rebind();
     emit changed();
 }
 

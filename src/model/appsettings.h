@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color/rgbacolor.h"
+#include "model/globalshortcutbinding.h"
 #include "persistence/autostartentry.h"
 #include "persistence/settingsstore.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace huewick {
@@ -44,9 +46,18 @@ class AppSettings : public QObject {
     // Reads the file again (the watcher calls it; tests may too).
     void reload();
 
+    // The desktop binding of the Sample shortcut (one model of the process has it): the shortcut
+    // is bound now and again whenever it changes; each press emits shortcutActivated.
+    void setShortcutBinding(std::shared_ptr<GlobalShortcutBinding> binding);
+    // What the binding said of the current shortcut ("Ctrl+Alt+C", "… is taken by another
+    // program", the command to bind by hand); "Off" without a shortcut.
+    const GlobalShortcutBinding::State& shortcutState() const { return m_shortcutState; }
+
   signals:
     // The settings, or the autostart entry, changed.
     void changed();
+    // The Sample shortcut was pressed.
+    void shortcutActivated();
 
   private:
     void save(const SettingsStore::Settings& settings);
@@ -57,6 +68,10 @@ class AppSettings : public QObject {
     StatusSink m_status;
     SettingsStore::Settings m_settings;
     QFileSystemWatcher m_watcher;
+    std::shared_ptr<GlobalShortcutBinding> m_binding;
+    QString m_boundShortcut;
+    GlobalShortcutBinding::State m_shortcutState{GlobalShortcutBinding::Outcome::off, QStringLiteral("Off")};
+    void rebind();
 };
 
 } // namespace huewick

@@ -1,5 +1,6 @@
 #include "ui/shell/huewickapp.h"
 
+#include "model/appsettings.h"
 #include "model/huewickmodel.h"
 #include "palette/defaultsource.h"
 #include "platform/colorlistinstaller.h"
@@ -9,6 +10,7 @@
 #include "platform/exportfiledialog.h"
 #include "platform/systemcolorsdialog.h"
 #include "platform/trayhostwait.h"
+#include "platform/x11shortcutgrab.h"
 #include "ui/shell/afterfirstframe.h"
 #include "ui/shell/panelwindow.h"
 #include "ui/shell/previewwindow.h"
@@ -223,6 +225,10 @@ void HuewickApp::startTray() {
     m_tray->show();
     if (m_options.openPanel)
         showPanel();
+    // A Sample shortcut works from the start, not only once the panel has been open: its model
+    // (which binds the key) is made now when one is set.
+    if (!SettingsStore().load().settings.shortcut.isEmpty())
+        model();
 }
 
 void HuewickApp::openPlainWindow() {
@@ -242,6 +248,11 @@ HuewickModel* HuewickApp::model() {
             m_panelModel = makeModel(this, &sampler);
             // The loupe (or the portal's picker) is on screen: now the tray may take its time.
             connect(sampler, &ColorSamplerService::pickerShown, this, &HuewickApp::startPendingTray);
+        }
+        // The panel's model binds the Sample shortcut; a press does what `huewick --sample` does.
+        if (AppSettings* settings = m_panelModel->settings()) {
+            connect(settings, &AppSettings::shortcutActivated, this, &HuewickApp::sampleToClipboard);
+            settings->setShortcutBinding(std::make_shared<X11ShortcutGrab>());
         }
         connect(m_panelModel, &HuewickModel::samplingUnavailable, this, [this] {
             if (std::exchange(m_startPickRunning, false)) {
