@@ -6,11 +6,12 @@
 #
 #   scripts/try-desktop.sh WM [SCALE] [OUTDIR]
 #
-# WM: fluxbox, icewm, i3 (with i3bar and its tray), openbox (with tint2). SCALE is QT_SCALE_FACTOR
+# WM: fluxbox, icewm, i3 (with i3bar and its tray), openbox, xfwm4, metacity or marco (each of the
+# last four with tint2 as its bar and tray). SCALE is QT_SCALE_FACTOR
 # (default 1). XVFB_SCREEN sets the screen (default 1600x1000x24); HUEWICK the program
 # (default build/src/ui/huewick).
 set -u
-wm=${1:?usage: try-desktop.sh fluxbox|icewm|i3|openbox [SCALE] [OUTDIR]}
+wm=${1:?usage: try-desktop.sh fluxbox|icewm|i3|openbox|xfwm4|metacity|marco [SCALE] [OUTDIR]}
 scale=${2:-1}
 out=${3:-.}
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -38,8 +39,8 @@ bar {
 }
 EOF
     i3 -c "$tmp/i3.conf" >"$tmp/wm.log" 2>&1 & pids+=($!) ;;
-openbox)
-    openbox >"$tmp/wm.log" 2>&1 & pids+=($!)
+openbox | xfwm4 | metacity | marco)
+    "$wm" >"$tmp/wm.log" 2>&1 & pids+=($!)
     sleep 1
     tint2 >"$tmp/bar.log" 2>&1 & pids+=($!) ;;
 *) echo "unknown window manager: $wm" >&2; exit 2 ;;
