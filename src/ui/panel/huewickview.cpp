@@ -99,8 +99,11 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
         showTab(m_model->selectedTab(), m_model->isAnimatingChange());
     });
     connect(model, &HuewickModel::generatedChanged, this, &HuewickView::refreshTint);
-    // A new palette is a new workspace: each starts at its top again.
+    // A new palette is a new workspace: each starts at its top again. A source adjusted or
+    // undone is the same palette moved a little: the workspace stays where it was looked at.
     connect(model, &HuewickModel::generatedChanged, this, [this] {
+        if (!m_model->isAnimatingChange())
+            return;
         for (QWidget* shown : {static_cast<QWidget*>(m_studio), static_cast<QWidget*>(m_themes)})
             scrollToTop(shown);
     });

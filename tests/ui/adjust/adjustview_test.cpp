@@ -13,12 +13,14 @@
 #include "ui/widgets/panelbutton.h"
 #include "ui/widgets/textlabel.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -185,6 +187,25 @@ TEST_F(Adjust, ADragIsLiveAndOneStep) {
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(hex(), dragged);
+}
+
+// Adjusting moves the palette a little: the workspace beneath stays scrolled where it was; a
+// colour typed is a new palette and starts at the top.
+TEST_F(Adjust, TheWorkspaceKeepsItsPlaceWhileAdjusting) {
+    open();
+    auto* studio = qobject_cast<QAbstractScrollArea*>(view()->currentWorkspace());
+    ASSERT_NE(studio, nullptr);
+    spin(50);
+    studio->verticalScrollBar()->setValue(studio->verticalScrollBar()->maximum() / 2);
+    const int scrolled = studio->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    slider(OklchChannel::hue)->setFocus();
+    key(Qt::Key_Right);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(studio->verticalScrollBar()->value(), scrolled);
+    m_model->setSourceFromText(QStringLiteral("#2E8B57"));
+    spin(10);
+    EXPECT_EQ(studio->verticalScrollBar()->value(), 0);
 }
 
 // The track as painted: at a value inside sRGB the column is the colour itself; outside, the
