@@ -434,8 +434,20 @@ CommandOutcome HuewickModel::setSourceFromText(const QString& typed) {
     const std::optional<RGBAColor> color = readText(typed);
     if (!color)
         return finish(false, QStringLiteral("Not a color: '") + oneLine(typed) + u'\'');
+    m_statusBeforeEntry.reset(); // the field did what it was opened for
     applyFromOutside(*color, QStringLiteral("Set"));
     return {true, m_status};
+}
+
+void HuewickModel::beginSourceEntry() {
+    m_statusBeforeEntry.emplace(m_status, m_statusDetail);
+}
+
+void HuewickModel::cancelSourceEntry() {
+    if (!m_statusBeforeEntry)
+        return;
+    const auto [status, detail] = *std::exchange(m_statusBeforeEntry, std::nullopt);
+    showStatus(status, detail);
 }
 
 CommandOutcome HuewickModel::paste(const ColorOffer& offer) {

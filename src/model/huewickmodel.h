@@ -166,6 +166,11 @@ class HuewickModel : public QObject {
     // A typed text: "Not a color: '<text>'" when it is none (the text cut to one line), and
     // nothing else changes.
     CommandOutcome setSourceFromText(const QString& text);
+    // The header's text field opening and closing without a colour (Escape, a click elsewhere):
+    // the status goes back to what it said when the field opened, so a "Not a color" of a text
+    // that was then dropped does not stay. A field that applied a colour keeps its status.
+    void beginSourceEntry();
+    void cancelSourceEntry();
     // The clipboard's offer: its colour data first, then its text read as a colour text;
     // "The clipboard holds no color" when neither is one.
     CommandOutcome paste(const ColorOffer& offer);
@@ -271,6 +276,8 @@ class HuewickModel : public QObject {
 
     SavedListWrites* m_savedListWrites = nullptr; // a child of the model
     QString m_loadError;
+    // The status and its detail when the header's text field opened, while it is open.
+    std::optional<std::pair<QString, QString>> m_statusBeforeEntry;
     std::optional<RecentColorsStore> m_recentStore;
     std::vector<RGBAColor> m_recent;
     SourceHistory* m_history = nullptr;       // a child of the model

@@ -298,6 +298,7 @@ void CaptureHeader::beginEditing() {
     m_field->setGeometry(m_hexLine->geometry().adjusted(-4, -3, 4, 3));
     m_field->setText(m_hex->text());
     setFieldInvalid(false);
+    m_model->beginSourceEntry();
     m_field->show();
     m_field->raise();
     m_field->setFocus(Qt::ShortcutFocusReason);
@@ -309,6 +310,7 @@ void CaptureHeader::endEditing() {
         return;
     m_field->hide();
     setFieldInvalid(false);
+    m_model->cancelSourceEntry(); // after a colour was applied, this changes nothing
     m_swatch->setFocus(Qt::OtherFocusReason);
 }
 
@@ -364,6 +366,7 @@ bool CaptureHeader::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusOut && m_field->isVisible()) {
             m_field->hide();
             setFieldInvalid(false);
+            m_model->cancelSourceEntry();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -143,7 +143,8 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     setAcceptDrops(true);
     connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
 
-    ui::FocusRing::install(this);
+    // Over the whole window: the status popup lies in it beside the view.
+    ui::FocusRing::install(window());
     refreshTint();
     fixTabOrder();
 }

@@ -1,5 +1,6 @@
 #include "ui/panel/statusline.h"
 
+#include "ui/panel/statuslineaccessible.h"
 #include "ui/panel/statuspopup.h"
 
 #include <QKeyEvent>
@@ -12,6 +13,7 @@ constexpr int kPopupWidth = 300;
 }
 
 StatusLine::StatusLine(QWidget* parent) : TextLabel(QString(), parent) {
+    StatusLineAccessible::install();
     setObjectName(QStringLiteral("statusLine"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -31,13 +33,13 @@ StatusPopup* StatusLine::popup() const {
     return m_popup && m_popup->isVisible() ? m_popup : nullptr;
 }
 
-void StatusLine::showFullText() {
+void StatusLine::showFullText(bool fromKeyboard) {
     if (m_full.isEmpty())
         return;
     if (!m_popup)
-        m_popup = new StatusPopup(this);
+        m_popup = new StatusPopup(window());
     m_popup->setText(m_full);
-    m_popup->showAbove(mapToGlobal(QPoint(0, -4)), std::max(kPopupWidth, width()));
+    m_popup->showAbove(mapTo(window(), QPoint(0, -4)), std::max(kPopupWidth, width()), fromKeyboard);
 }
 
 void StatusLine::mouseReleaseEvent(QMouseEvent* event) {
@@ -51,7 +53,7 @@ void StatusLine::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        showFullText();
+        showFullText(true);
         return;
     default:
         TextLabel::keyPressEvent(event);

@@ -2,13 +2,16 @@
 
 #include "ui/widgets/textlabel.h"
 
+#include <QPointer>
+
 namespace huewick::ui {
 
 class StatusPopup;
 
 // The footer's one-line status. A longer text is cut with "…"; a click on the line, or Enter,
 // Return or Space while it has the keyboard, shows the whole text in a popup that wraps, can be
-// selected and copied. To screen readers it is "Status", its description the plain text.
+// selected and copied. To screen readers it is a button "Status" whose Press opens the popup, its
+// description the plain text.
 class StatusLine : public TextLabel {
     Q_OBJECT
 
@@ -20,7 +23,7 @@ class StatusLine : public TextLabel {
     void setStatus(const QString& status, const QString& full);
     const QString& fullText() const { return m_full; }
     // Shows the whole text above the line (nothing for an empty status).
-    void showFullText();
+    void showFullText(bool fromKeyboard = false);
     // The popup while it shows, else null.
     StatusPopup* popup() const;
 
@@ -30,7 +33,7 @@ class StatusLine : public TextLabel {
 
   private:
     QString m_full;
-    StatusPopup* m_popup = nullptr;
+    QPointer<StatusPopup> m_popup;
 };
 
 } // namespace huewick::ui

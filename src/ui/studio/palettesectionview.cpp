@@ -1,6 +1,8 @@
 #include "ui/studio/palettesectionview.h"
 
 #include "model/huewickmodel.h"
+#include "platform/draggablecolorview.h"
+#include "ui/widgets/accessiblegroup.h"
 #include "ui/widgets/copymenu.h"
 #include "ui/widgets/swatchcell.h"
 #include "ui/widgets/textlabel.h"
@@ -21,6 +23,7 @@ PaletteSectionView::PaletteSectionView(const PaletteSection& section, HuewickMod
                                        QWidget* parent)
     : QWidget(parent), m_section(section), m_model(model), m_compact(compact) {
     setObjectName(QStringLiteral("section:") + QString::fromStdString(section.id));
+    ui::makeAccessibleGroup(this, QString::fromStdString(section.title));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(ui::kPanelInset, 16, ui::kPanelInset, 16);
     layout->setSpacing(12);
@@ -58,6 +61,9 @@ void PaletteSectionView::setSection(const PaletteSection& section) {
     m_section = section;
     m_title->setText(QString::fromStdString(section.title));
     m_subtitle->setText(QString::fromStdString(section.subtitle));
+    ui::makeAccessibleGroup(this, QString::fromStdString(section.title));
+    for (SwatchCell* cell : m_cells)
+        cell->swatch()->setDescription(ui::swatchDescriptionIn(QString::fromStdString(section.title)));
     if (!sameShape) {
         rebuildGrid();
         return;
@@ -82,6 +88,8 @@ void PaletteSectionView::rebuildGrid() {
         // The cell's colour is read at click time, so the binding survives palette updates.
         cell->setOnClick([model = m_model, cell] { model->copy(cell->namedColor()); });
         ui::setCopyMenu(cell->swatch(), m_model, [cell] { return cell->namedColor(); });
+        // Six sections hold a "Base": the section tells them apart.
+        cell->swatch()->setDescription(ui::swatchDescriptionIn(QString::fromStdString(m_section.title)));
         m_grid->addWidget(cell, int(i) / columns, int(i) % columns);
         m_cells.push_back(cell);
     }

@@ -4,7 +4,9 @@
 #include "model/huewickmodel.h"
 #include "palette/lookalikewarnings.h"
 #include "palette/themecontrast.h"
+#include "platform/draggablecolorview.h"
 #include "ui/themes/themepreview.h"
+#include "ui/widgets/accessiblegroup.h"
 #include "ui/widgets/copymenu.h"
 #include "ui/widgets/panelbutton.h"
 #include "ui/widgets/swatchcell.h"
@@ -109,8 +111,10 @@ void ThemeSection::setThemePalette(const ThemePalette& palette) {
 }
 
 void ThemeSection::rebuild() {
-    m_title->setText(m_palette.appearance == Appearance::light ? QStringLiteral("Light system")
-                                                               : QStringLiteral("Dark system"));
+    const QString title = m_palette.appearance == Appearance::light ? QStringLiteral("Light system")
+                                                                    : QStringLiteral("Dark system");
+    m_title->setText(title);
+    ui::makeAccessibleGroup(this, title);
 
     auto* grid = static_cast<QGridLayout*>(m_grid->layout());
     const auto& copied = m_model->lastCopiedID();
@@ -134,6 +138,8 @@ void ThemeSection::rebuild() {
     }
     for (std::size_t i = 0; i < m_cells.size(); ++i) {
         m_cells[i]->setNamedColor(m_palette.colors[i]);
+        // Both themes hold the same roles: the theme tells them apart.
+        m_cells[i]->swatch()->setDescription(ui::swatchDescriptionIn(title));
         m_cells[i]->setCopied(copied && *copied == swatchKey(m_palette, m_palette.colors[i]), false);
     }
 

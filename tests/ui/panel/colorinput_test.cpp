@@ -150,6 +150,35 @@ TEST_F(ColorInput, EscapeAndFocusLossChangeNothing) {
     EXPECT_EQ(shownHex(), QStringLiteral("#6E56CF"));
     EXPECT_EQ(m_model->status(), status);
     EXPECT_TRUE(m_model->recentColors().empty());
+
+    // Also after a text that is no colour: the status says again what it said before the field
+    // opened, its detail too, whichever way the field closes.
+    m_model->loadSavedPalettes();
+    useNamed(*m_model, QStringLiteral("Harbour"));
+    const QString before = m_model->status();
+    const std::function<void()> closings[] = {[&] { key(field(), Qt::Key_Escape); },
+                                              [&] {
+                                                  view()->header()->copyButton()->setFocus();
+                                                  spin(10);
+                                              }};
+    for (const auto& close : closings) {
+        key(view(), Qt::Key_F2);
+        type(QStringLiteral("nope"));
+        key(field(), Qt::Key_Return);
+        ASSERT_EQ(m_model->status(), QStringLiteral("Not a color: 'nope'"));
+        close();
+        EXPECT_FALSE(field()->isVisible());
+        EXPECT_EQ(m_model->status(), before);
+        EXPECT_EQ(view()->footer()->statusLine()->text(), before);
+    }
+    // A colour that was applied keeps its own status.
+    key(view(), Qt::Key_F2);
+    type(QStringLiteral("nope"));
+    key(field(), Qt::Key_Return);
+    field()->selectAll();
+    type(QStringLiteral("#FF0000"));
+    key(field(), Qt::Key_Return);
+    EXPECT_TRUE(m_model->status().startsWith(QStringLiteral("Set "))) << m_model->status().toStdString();
 }
 
 TEST_F(ColorInput, ABadTextKeepsTheFieldOpenAndSelected) {

@@ -866,6 +866,49 @@ TEST(TextLabelMeasure, TheSizeFollowsEveryChangeAndALongTextIsStillElided) {
 // Decoration is not in the accessible tree (and has no role, no name and is not shown when asked
 // directly), so the brand mark and the empty state's symbol are not read beside the texts that
 // say the same.
+// Swatches of the same name in different sections ("Base #6E56CF" six times in the Studio,
+// "Primary" in both themes) keep their names and tell screen readers which section they are in;
+// each section is a group named by its title.
+TEST_F(Panel, SwatchesSayWhichSectionTheyAreIn) {
+    for (const char* tab : {"Studio", "Themes"}) {
+        pick(tab);
+        std::map<QString, std::set<QString>> descriptionsByName;
+        int groups = 0;
+        for (QWidget* section : view()->currentWorkspace()->findChildren<QWidget*>()) {
+            const bool isSection =
+                qobject_cast<PaletteSectionView*>(section) || qobject_cast<ThemeSection*>(section);
+            if (!isSection)
+                continue;
+            ++groups;
+            QAccessibleInterface* group = QAccessible::queryAccessibleInterface(section);
+            EXPECT_EQ(group->role(), QAccessible::Grouping);
+            const QString title = group->text(QAccessible::Name);
+            EXPECT_FALSE(title.isEmpty());
+            EXPECT_EQ(title, section->findChildren<QLabel*>().value(0)->text()) << "named by its title";
+            for (DraggableColorView* swatch : section->findChildren<DraggableColorView*>()) {
+                const QString description =
+                    QAccessible::queryAccessibleInterface(swatch)->text(QAccessible::Description);
+                EXPECT_EQ(description, QStringLiteral("In ") + title +
+                                           QStringLiteral(". Click to copy this color, or drag it into a "
+                                                          "compatible color control."));
+                descriptionsByName[swatch->accessibleName()].insert(description);
+            }
+        }
+        EXPECT_EQ(groups, std::string(tab) == "Studio" ? 7 : 2);
+        const QString shared = std::string(tab) == "Studio" ? QStringLiteral("Base #6E56CF") : QString();
+        if (!shared.isEmpty()) {
+            EXPECT_EQ(descriptionsByName[shared].size(), 6u) << "six sections, six descriptions";
+        }
+    }
+    // A new palette keeps the sections' words with the new colours.
+    m_model->setSourceFromText(QStringLiteral("#FFFF00"));
+    pick("Studio");
+    auto* analogous = find<PaletteSectionView>(view(), QStringLiteral("section:analogous"));
+    for (DraggableColorView* swatch : analogous->findChildren<DraggableColorView*>())
+        EXPECT_TRUE(swatch->accessibleDescription().startsWith(QStringLiteral("In Analogous.")))
+            << swatch->accessibleDescription().toStdString();
+}
+
 TEST_F(Panel, DecorationIsHiddenFromAccessibility) {
     pick("Saved");
     for (QWidget* decoration : {static_cast<QWidget*>(view()->findChild<BrandMark*>()),
@@ -1282,11 +1325,44 @@ TEST_F(Panel, StatusLineShowsItsWholeTextInAPopup) {
         EXPECT_EQ(full->text(), error) << opening.how;
         EXPECT_EQ(full->textFormat(), Qt::PlainText);
         EXPECT_TRUE(full->wordWrap());
-        EXPECT_TRUE(full->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+        // Selectable with the mouse; the keyboard is on Copy, and no caret shows in the text.
+        EXPECT_TRUE(full->textInteractionFlags() & Qt::TextSelectableByMouse);
+        EXPECT_FALSE(full->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable));
+        EXPECT_EQ(full->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(QApplication::focusWidget(), popup->copyButton()) << opening.how;
         EXPECT_GT(full->height(), 2 * QFontMetrics(full->font()).height()) << "wrapped onto lines";
-        popup->close();
+        EXPECT_TRUE(view()->rect().contains(popup->geometry())) << "inside the panel";
+        // Escape closes it, not the panel, and the keyboard is back on the line.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         spin(10);
+        EXPECT_EQ(line->popup(), nullptr) << opening.how;
+        EXPECT_TRUE(view()->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), line) << opening.how;
     }
+
+    // To screen readers the line is a button whose Press opens the popup, which is a dialog in
+    // the panel's tree with the text and its Copy button.
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    EXPECT_EQ(accessible->actionInterface()->actionNames().value(0),
+              QAccessibleActionInterface::pressAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    spin(10);
+    ASSERT_NE(line->popup(), nullptr);
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(line->popup());
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Status"));
+    EXPECT_EQ(dialog->text(QAccessible::Description), error);
+    bool inTree = false;
+    for (QAccessibleInterface* node = dialog->parent(); node; node = node->parent())
+        inTree |= node->object() == view()->window();
+    EXPECT_TRUE(inTree) << "reached from the panel's window";
+    QStringList inside;
+    for (int i = 0; i < dialog->childCount(); ++i)
+        inside << dialog->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(inside, (QStringList{error, QStringLiteral("Copy status")}));
+    line->popup()->close();
+    spin(10);
     click(line);
     ASSERT_NE(line->popup(), nullptr);
     QGuiApplication::clipboard()->clear();
