@@ -49,7 +49,8 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
       m_recentStore(std::move(services.recentColors)) {
     m_savedListWrites = new SavedListWrites(this, std::move(services.persistence), services.lockWait);
     m_generated = m_generator.generate(initialColor);
-    m_imagePalette = new ImagePalette(this, std::move(services.imageDecoder), this);
+    m_imagePalette =
+        new ImagePalette(this, std::move(services.imageDecoder), std::move(services.imageFiles), this);
     if (m_recentStore) {
         m_recent = m_recentStore->load();
         if (m_recent.size() > static_cast<std::size_t>(kRecentLimit))
@@ -484,7 +485,7 @@ void HuewickModel::drop(const ColorOffer& offer) {
     if (offer.imageFile)
         m_imagePalette->readFile(*offer.imageFile);
     else
-        m_imagePalette->readBytes(*offer.imageBytes);
+        m_imagePalette->readBytes(*offer.imageBytes, /*dropped=*/true);
 }
 
 void HuewickModel::applyOutsideColor(const RGBAColor& color, const QString& verb) {

@@ -6,6 +6,7 @@
 #include "model/desktopthemeapplier.h"
 #include "model/exportfilechoosing.h"
 #include "model/imagedecoding.h"
+#include "model/imagefilechoosing.h"
 #include "model/pasteboardwriting.h"
 #include "model/screencolorsampling.h"
 #include "model/systemcolorsopening.h"
@@ -80,6 +81,9 @@ class HuewickModel : public QObject {
         std::optional<AutostartEntry> autostart = std::nullopt;
         // Decodes the images the panel is given (on a worker thread); none: images are refused.
         std::shared_ptr<ImageDecoding> imageDecoder{};
+        // Where "Colors from Image…" reads and an image's colours are exported: the desktop's file
+        // dialogs; none in the CLI.
+        std::shared_ptr<ImageFileChoosing> imageFiles{};
     };
 
     // Generates the palette of `initialColor` and loads the saved palettes once (unless the

@@ -36,8 +36,9 @@ ImagePalette::Source ImagePalette::fileSource(const QString& path) {
     return {path, {}, QFileInfo(path).fileName()};
 }
 
-ImagePalette::ImagePalette(HuewickModel* model, std::shared_ptr<ImageDecoding> decoder, QObject* parent)
-    : QObject(parent), m_model(model), m_decoder(std::move(decoder)) {
+ImagePalette::ImagePalette(HuewickModel* model, std::shared_ptr<ImageDecoding> decoder,
+                           std::shared_ptr<ImageFileChoosing> files, QObject* parent)
+    : QObject(parent), m_model(model), m_decoder(std::move(decoder)), m_files(std::move(files)) {
     m_worker.setMaxThreadCount(1);
 }
 
@@ -50,8 +51,26 @@ void ImagePalette::readFile(const QString& path) {
     read(fileSource(path));
 }
 
-void ImagePalette::readBytes(const QByteArray& bytes) {
-    read({{}, bytes, QString::fromLatin1(kClipboardName)});
+void ImagePalette::chooseAndRead() {
+    if (!m_files || !m_decoder)
+        return;
+    if (const std::optional<QString> path = m_files->chooseImage())
+        readFile(*path);
+}
+
+void ImagePalette::exportColors() {
+    if (!m_files || m_colors.empty())
+        return;
+    // The image's name without its extension: "beach.jpg" proposes "beach.gpl".
+    const QString base = m_name == QLatin1String(kClipboardName) || m_name == QLatin1String(kDroppedName)
+                             ? QStringLiteral("Image colors")
+                             : QFileInfo(m_name).completeBaseName();
+    if (const std::optional<ImageFileChoosing::Export> choice = m_files->chooseExport(base))
+        exportTo(choice->path, choice->format);
+}
+
+void ImagePalette::readBytes(const QByteArray& bytes, bool dropped) {
+    read({{}, bytes, QString::fromLatin1(dropped ? kDroppedName : kClipboardName)});
 }
 
 void ImagePalette::read(Source source) {

@@ -2,6 +2,7 @@
 
 #include "model/commandoutcome.h"
 #include "model/imagedecoding.h"
+#include "model/imagefilechoosing.h"
 #include "palette/imagecolor.h"
 #include "palette/namedcolor.h"
 #include "persistence/imagecolorformats.h"
@@ -44,7 +45,8 @@ class ImagePalette : public QObject {
     // The source of a file: its path, and its file name to show.
     static Source fileSource(const QString& path);
 
-    ImagePalette(HuewickModel* model, std::shared_ptr<ImageDecoding> decoder, QObject* parent = nullptr);
+    ImagePalette(HuewickModel* model, std::shared_ptr<ImageDecoding> decoder,
+                 std::shared_ptr<ImageFileChoosing> files, QObject* parent = nullptr);
     ~ImagePalette() override;
 
     // Published state. Empty title and colours while there is no image.
@@ -59,19 +61,26 @@ class ImagePalette : public QObject {
     // Whether an image can be read at all (there is a decoder).
     bool canRead() const { return m_decoder != nullptr; }
 
-    // Reads the file's colours off the main thread; status "Reading <name>…", then the outcome.
+    // Reads the file's colours off the main thread; status "Reading <name>…", then the outcome:
+    // the colours replace any earlier image's and the largest becomes the source ("Found 6
+    // colors in <name>"), or a failure that changes nothing else.
     void readFile(const QString& path);
-    // The same for image bytes from the clipboard.
-    void readBytes(const QByteArray& bytes);
+    // "Colors from Image…": asks for an image file, then reads it; a cancel changes nothing.
+    void chooseAndRead();
+    // The same for an image's bytes: from the clipboard, or dropped (`dropped`).
+    void readBytes(const QByteArray& bytes, bool dropped = false);
     // Makes the colour the source: "Set <name> · <hex>".
     void use(const NamedColor& color);
     // Removes the colours; the source stays.
     void clear();
     // Writes the colours to the file in `format` (gpl or css), atomically: "Exported <file name>".
     CommandOutcome exportTo(const QString& path, ImageColorFormats::Format format);
+    // Asks where, then exports there; a cancel changes nothing.
+    void exportColors();
 
-    // The clipboard's name in titles and statuses.
+    // The names of images without a file, in titles and statuses.
     static constexpr const char* kClipboardName = "the clipboard";
+    static constexpr const char* kDroppedName = "the dropped image";
 
   signals:
     void colorsChanged();
@@ -84,6 +93,7 @@ class ImagePalette : public QObject {
 
     HuewickModel* m_model;
     std::shared_ptr<ImageDecoding> m_decoder;
+    std::shared_ptr<ImageFileChoosing> m_files;
     QThreadPool m_worker; // one image at a time
     int m_readings = 0;   // the newest reading's number; an older one's result is dropped
     bool m_reading = false;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 namespace huewick {
 
@@ -38,7 +39,7 @@ QMimeData* ColorPasteboard::mimeData(const RGBAColor& color, const std::string& 
     return data;
 }
 
-ColorOffer ColorPasteboard::offer(const QMimeData* data) {
+ColorOffer ColorPasteboard::offer(const QMimeData* data, ImageBytes imageBytes) {
     ColorOffer offer;
     if (!data)
         return offer;
@@ -46,13 +47,39 @@ ColorOffer ColorPasteboard::offer(const QMimeData* data) {
         offer.color = fromQColor(qvariant_cast<QColor>(data->colorData()));
     if (data->hasText())
         offer.text = data->text();
+    // An image file, as file managers copy and drag one: the first local file named.
+    if (data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile()) {
+                offer.imageFile = url.toLocalFile();
+                break;
+            }
+    // Image data in one of the encoded forms the decoder reads, the first the holder offers.
+    const QStringList formats = data->formats();
+    for (const QString& format : formats) {
+        static const QStringList kImageTypes{QStringLiteral("image/png"),    QStringLiteral("image/jpeg"),
+                                             QStringLiteral("image/webp"),   QStringLiteral("image/gif"),
+                                             QStringLiteral("image/bmp"),    QStringLiteral("image/tiff"),
+                                             QStringLiteral("image/svg+xml")};
+        if (!kImageTypes.contains(format))
+            continue;
+        if (imageBytes == ImageBytes::onlyWhetherThere) {
+            offer.imageBytes = QByteArray();
+            break;
+        }
+        const QByteArray bytes = data->data(format);
+        if (!bytes.isEmpty() && bytes.size() <= kMaxImageBytes) {
+            offer.imageBytes = bytes;
+            break;
+        }
+    }
     return offer;
 }
 
 ColorOffer ColorPasteboard::clipboardOffer(QClipboard* clipboard) {
     if (!clipboard)
         clipboard = QGuiApplication::clipboard();
-    return clipboard ? offer(clipboard->mimeData(QClipboard::Clipboard)) : ColorOffer{};
+    return clipboard ? offer(clipboard->mimeData(QClipboard::Clipboard), ImageBytes::read) : ColorOffer{};
 }
 
 QMimeData* ColorPasteboard::mimeData(const NamedColor& color) {

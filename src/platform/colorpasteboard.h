@@ -30,9 +30,16 @@ class ColorPasteboard : public PasteboardWriting {
     static QMimeData* mimeData(const NamedColor& color);
     static QMimeData* mimeData(const RGBAColor& color, const std::string& text);
 
-    // What a clipboard payload or a drag holds: the colour of application/x-color, the plain text.
-    // Nothing is decided here; the model reads the offer.
-    static ColorOffer offer(const QMimeData* data);
+    // Whether an offer carries an image's bytes, or only says that there are some (a drag that
+    // hovers: its data would be fetched from the other program at every move).
+    enum class ImageBytes { read, onlyWhetherThere };
+    // Image data larger than this is not taken.
+    static constexpr qsizetype kMaxImageBytes = qsizetype(256) << 20;
+
+    // What a clipboard payload or a drag holds: the colour of application/x-color, the plain text,
+    // the first local file it names, an image's encoded bytes (PNG, JPEG, WebP, GIF, BMP, TIFF,
+    // SVG). Nothing is decided here; the model reads the offer.
+    static ColorOffer offer(const QMimeData* data, ImageBytes imageBytes = ImageBytes::read);
     // The offer of what the clipboard (clipboard mode) holds now; `clipboard` null means
     // QGuiApplication::clipboard().
     static ColorOffer clipboardOffer(QClipboard* clipboard = nullptr);

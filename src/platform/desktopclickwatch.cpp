@@ -111,6 +111,24 @@ bool DesktopClickWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     return true; // Qt asked for no raw events; they are ours alone
 }
 
+std::optional<bool> DesktopClickWatch::anyButtonHeld() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return std::nullopt;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+    if (!reply)
+        return std::nullopt;
+    constexpr unsigned kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+    const bool held = (reply->mask & kButtons) != 0;
+    std::free(reply);
+    return held;
+}
+
 bool DesktopClickWatch::pointerOverDesktop() {
     xcb_connection_t* connection = DesktopWindow::x11Connection();
     if (!connection)

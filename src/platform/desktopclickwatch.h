@@ -3,6 +3,8 @@
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <optional>
+
 namespace huewick {
 
 // Tells of each mouse button press anywhere on an X11 desktop while it is on: the XInput 2 raw
@@ -26,6 +28,9 @@ class DesktopClickWatch : public QObject, public QAbstractNativeEventFilter {
     // the desktop's own window or a dock (_NET_WM_WINDOW_TYPE_DESKTOP or _DOCK: a file manager's
     // desktop, a panel or bar), none of them ours. False off X11.
     static bool pointerOverDesktop();
+    // Whether a mouse button is held down now, in any program (the pointer's state on the root
+    // window); absent off X11, where nobody tells.
+    static std::optional<bool> anyButtonHeld();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -11,6 +11,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/colorsamplerservice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/systemcolorsdialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportfiledialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/imagefiledialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktoptrayhostprobe.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopwindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktopclickwatch.cpp

@@ -10,8 +10,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace huewick::testing {
@@ -57,6 +60,69 @@ struct FakeExportChooser : ExportFileChoosing {
     std::optional<Choice> choose(const QString& baseName) override {
         proposed << baseName;
         return answer;
+    }
+};
+
+// Decodes nothing: every call gives `result` (a small image the test makes), after waiting while
+// `hold` is set (to let a test give a second image while the first is read). Keeps what it was
+// asked. Called on the image palette's worker thread.
+struct FakeImageDecoder : ImageDecoding {
+    mutable std::mutex mutex;
+    DecodedImage result;
+    std::map<QString, DecodedImage> byFile; // what a file gives, instead of `result`
+    bool hold = false;
+    mutable QStringList files;
+    mutable std::vector<QByteArray> bytes;
+
+    DecodedImage decodeFile(const QString& path, int) const override {
+        wait();
+        std::lock_guard lock(mutex);
+        files << path;
+        const auto found = byFile.find(path);
+        return found == byFile.end() ? result : found->second;
+    }
+    DecodedImage decodeBytes(const QByteArray& data, int) const override {
+        wait();
+        std::lock_guard lock(mutex);
+        bytes.push_back(data);
+        return result;
+    }
+    void set(DecodedImage image, bool held = false) {
+        std::lock_guard lock(mutex);
+        result = std::move(image);
+        hold = held;
+    }
+    void setFile(const QString& path, DecodedImage image) {
+        std::lock_guard lock(mutex);
+        byFile[path] = std::move(image);
+    }
+    void release() {
+        std::lock_guard lock(mutex);
+        hold = false;
+    }
+
+  private:
+    void wait() const {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (!hold)
+                    return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+};
+
+// Answers "Colors from Image…" with `image` and an export with `exportTo`; keeps the proposed names.
+struct FakeImageFiles : ImageFileChoosing {
+    std::optional<QString> image;
+    std::optional<Export> exportTo;
+    QStringList proposed;
+    std::optional<QString> chooseImage() override { return image; }
+    std::optional<Export> chooseExport(const QString& baseName) override {
+        proposed << baseName;
+        return exportTo;
     }
 };
 

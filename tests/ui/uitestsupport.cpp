@@ -1,6 +1,7 @@
 #include "uitestsupport.h"
 
 #include "persistence/palettepersistence.h"
+#include "platform/imagedecoder.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -40,6 +41,8 @@ std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
                                     m_systemColors};
     services.recentColors = RecentColorsStore(recentPath());
     services.exportChooser = m_exportChooser;
+    services.imageDecoder = std::make_shared<ImageDecoder>();
+    services.imageFiles = m_imageFiles;
     services.desktopFolders = DesktopThemeApplier::Folders{m_home.path() + QStringLiteral("/config"),
                                                            m_home.path() + QStringLiteral("/data"),
                                                            m_home.path() + QStringLiteral("/state")};

@@ -36,6 +36,8 @@ class PanelTest : public ::testing::Test {
     std::shared_ptr<FakeSampler> m_sampler = std::make_shared<FakeSampler>();
     std::shared_ptr<FakeSystemColors> m_systemColors = std::make_shared<FakeSystemColors>();
     std::shared_ptr<FakeExportChooser> m_exportChooser = std::make_shared<FakeExportChooser>();
+    // Images are decoded for real (ImageDecoder); the dialogs are stand-ins.
+    std::shared_ptr<FakeImageFiles> m_imageFiles = std::make_shared<FakeImageFiles>();
 };
 
 // Shows a top-level widget and waits until it is exposed and laid out.

@@ -167,8 +167,10 @@ void HuewickView::fitWindowHeight(int availableHeight) {
     window()->setFixedSize(ui::kPanelWidth, height);
 }
 
-ColorOffer HuewickView::dragOffer(const QDropEvent* event) const {
-    ColorOffer offer = ColorPasteboard::offer(event->mimeData());
+ColorOffer HuewickView::dragOffer(const QDropEvent* event, bool readImage) const {
+    ColorOffer offer =
+        ColorPasteboard::offer(event->mimeData(), readImage ? ColorPasteboard::ImageBytes::read
+                                                            : ColorPasteboard::ImageBytes::onlyWhetherThere);
     // A drag from one of this panel's own swatches (Qt names the source only within the process).
     if (auto* source = qobject_cast<QWidget*>(event->source()))
         offer.fromThisPanel = source == this || isAncestorOf(source);
@@ -176,12 +178,15 @@ ColorOffer HuewickView::dragOffer(const QDropEvent* event) const {
 }
 
 void HuewickView::dragEnterEvent(QDragEnterEvent* event) {
-    const bool takes = m_model->acceptsDrop(dragOffer(event));
+    const bool takes = m_model->acceptsDrop(dragOffer(event, false));
     m_header->setDropOutline(takes);
-    if (takes)
+    if (takes) {
         event->acceptProposedAction();
-    else
+        m_dragOver = true;
+        emit dragOverChanged(true, false);
+    } else {
         event->ignore();
+    }
 }
 
 void HuewickView::dragMoveEvent(QDragMoveEvent* event) {
@@ -193,11 +198,19 @@ void HuewickView::dragMoveEvent(QDragMoveEvent* event) {
 
 void HuewickView::dragLeaveEvent(QDragLeaveEvent*) {
     m_header->setDropOutline(false);
+    if (m_dragOver) {
+        m_dragOver = false;
+        emit dragOverChanged(false, false);
+    }
 }
 
 void HuewickView::dropEvent(QDropEvent* event) {
     m_header->setDropOutline(false);
-    const ColorOffer offer = dragOffer(event);
+    if (m_dragOver) {
+        m_dragOver = false;
+        emit dragOverChanged(false, true);
+    }
+    const ColorOffer offer = dragOffer(event, true);
     if (!m_model->acceptsDrop(offer)) {
         event->ignore();
         return;

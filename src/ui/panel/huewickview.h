@@ -47,9 +47,16 @@ class HuewickView : public QWidget {
     WorkspacePicker* picker() const { return m_picker; }
     // The workspace shown now.
     QWidget* currentWorkspace() const;
+    // Whether a drag that the panel takes is over it now.
+    bool isDragOver() const { return m_dragOver; }
+
     // The Adjust view over the workspace area, and its page; made the first time it opens.
     AdjustView* adjustView() const { return m_adjustView; }
     PanelPage* adjustPage() const { return m_adjustPage; }
+
+  signals:
+    // A drag that the panel takes came over it, or left it (`dropped`: by a drop on it).
+    void dragOverChanged(bool over, bool dropped);
 
   private:
     // The header, the picker row and the footer with their dividers: all but the workspace.
@@ -60,8 +67,9 @@ class HuewickView : public QWidget {
     void refreshAdjust();
     static void scrollToTop(QWidget* workspace);
     void fixTabOrder();
-    // Colour drags over the panel: taken when the model takes their colour.
-    ColorOffer dragOffer(const QDropEvent* event) const;
+    // Drags over the panel: taken when the model takes their colour or image. With `readImage`
+    // false, image data is only noted as there (it comes from the other program at each read).
+    ColorOffer dragOffer(const QDropEvent* event, bool readImage) const;
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -79,6 +87,7 @@ class HuewickView : public QWidget {
     ThemeWorkspace* m_themes = nullptr;
     SavedWorkspace* m_saved = nullptr;
     WorkspaceTab m_shown = WorkspaceTab::studio;
+    bool m_dragOver = false;
     PanelPage* m_adjustPage = nullptr;
     AdjustView* m_adjustView = nullptr;
 };

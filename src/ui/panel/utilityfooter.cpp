@@ -2,6 +2,7 @@
 
 #include "model/desktopcolors.h"
 #include "model/huewickmodel.h"
+#include "model/imagepalette.h"
 #include "platform/colorpasteboard.h"
 #include "ui/panel/statusline.h"
 #include "ui/widgets/panelbutton.h"
@@ -44,6 +45,11 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     QAction* paste = m_menu->addAction(QStringLiteral("Paste Color\tCtrl+V"));
     paste->setObjectName(QStringLiteral("pasteColor"));
     connect(paste, &QAction::triggered, model, [model] { model->paste(ColorPasteboard::clipboardOffer()); });
+    // The panel's Ctrl+V also reads image data (or a copied image file) when no colour is there.
+    QAction* fromImage = m_menu->addAction(QStringLiteral("Colors from Image\u2026"));
+    fromImage->setObjectName(QStringLiteral("colorsFromImage"));
+    fromImage->setEnabled(model->imagePalette()->canRead());
+    connect(fromImage, &QAction::triggered, model, [model] { model->imagePalette()->chooseAndRead(); });
     QAction* open =
         m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
                           QStringLiteral("Open System Colors"));

@@ -8,6 +8,8 @@
 #include "platform/colorsamplerservice.h"
 #include "platform/desktoptrayhostprobe.h"
 #include "platform/exportfiledialog.h"
+#include "platform/imagedecoder.h"
+#include "platform/imagefiledialog.h"
 #include "platform/systemcolorsdialog.h"
 #include "platform/trayhostwait.h"
 #include "platform/x11shortcutgrab.h"
@@ -133,6 +135,8 @@ HuewickModel* HuewickApp::makeModel(QObject* parent, ColorSamplerService** sampl
     services.desktopFolders = DesktopThemeApplier::defaultFolders();
     services.settings = SettingsStore();
     services.autostart = AutostartEntry();
+    services.imageDecoder = std::make_shared<ImageDecoder>();
+    services.imageFiles = std::make_shared<ImageFileDialog>();
     return new HuewickModel(defaultSource(), std::move(services), parent);
 }
 

@@ -25,6 +25,8 @@ namespace {
 constexpr int kGap = 6;
 // A tray click that arrives this soon after the panel hid itself on focus loss is the same click.
 constexpr int kRetoggleMilliseconds = 350;
+// While a button is held in another window after the panel lost the focus, it looks this often.
+constexpr int kPressPollMilliseconds = 100;
 } // namespace
 
 PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
@@ -34,6 +36,18 @@ PanelWindow::PanelWindow(HuewickModel* model, Kind kind, QWidget* parent)
     setWindowTitle(QStringLiteral("Huewick"));
     ui::SymbolIcon::setAppIconAfterFirstFrame(this);
     m_view = HuewickView::hostIn(this, model);
+    // After a drop from another program the panel takes the focus, so it stays to show what
+    // the drop gave; a drag that only passed over it leaves it to the usual rule.
+    connect(m_view, &HuewickView::dragOverChanged, this, [this](bool over, bool dropped) {
+        if (over || m_kind != Kind::trayPanel)
+            return;
+        if (dropped) {
+            raise();
+            activateWindow();
+        } else {
+            QTimer::singleShot(0, this, &PanelWindow::hideIfInactive);
+        }
+    });
     if (kind == Kind::trayPanel) {
         m_clickWatch = new DesktopClickWatch(this);
         connect(m_clickWatch, &DesktopClickWatch::pressed, this, &PanelWindow::onDesktopPress);
@@ -248,6 +262,15 @@ void PanelWindow::changeEvent(QEvent* event) {
 void PanelWindow::hideIfInactive() {
     if (!isVisible() || isActiveWindow() || QApplication::activePopupWidget() || m_model->isSampling())
         return;
+    // A drag from another program (an image from a file manager) is over the panel.
+    if (m_view->isDragOver())
+        return;
+    // A press in another window may be the start of such a drag, which must find the panel
+    // still there: wait for the release (X11 tells; elsewhere the panel hides at once).
+    if (m_kind == Kind::trayPanel && DesktopClickWatch::anyButtonHeld().value_or(false)) {
+        QTimer::singleShot(kPressPollMilliseconds, this, &PanelWindow::hideIfInactive);
+        return;
+    }
     hide();
     m_sinceAutoHide.start();
 }

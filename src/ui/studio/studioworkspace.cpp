@@ -1,6 +1,7 @@
 #include "ui/studio/studioworkspace.h"
 
 #include "model/huewickmodel.h"
+#include "ui/image/imagepaletteview.h"
 #include "ui/shell/afterfirstframe.h"
 #include "ui/studio/palettesectionview.h"
 #include "ui/widgets/divider.h"
@@ -45,6 +46,8 @@ void StudioWorkspace::build() {
     m_layout->setSpacing(0);
     m_sections.clear();
     m_count = sectionCount();
+    // The colours of the last image given come first, while there are any.
+    m_layout->addWidget(new ImagePaletteView(m_model, content));
     addSections(m_firstScreenHeight);
     setWidget(content);
     if (!isComplete())

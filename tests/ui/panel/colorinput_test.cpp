@@ -282,8 +282,9 @@ TEST_F(ColorInput, ADragWithoutAColorIsRefused) {
     EXPECT_FALSE(dragEnter(words.get()));
     EXPECT_FALSE(view()->header()->hasDropOutline());
     dropOn(words.get());
+    // (Image data and image files are taken as images: tests/ui/image.)
     std::unique_ptr<QMimeData> nothing(new QMimeData);
-    nothing->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+    nothing->setData(QStringLiteral("application/octet-stream"), QByteArray("\x89PNG", 4));
     EXPECT_FALSE(dragEnter(nothing.get()));
     dropOn(nothing.get());
     EXPECT_EQ(source(), "#6E56CF");
