@@ -98,7 +98,7 @@ bool DesktopClickWatch::select(bool on) {
 }
 
 bool DesktopClickWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (!m_active || eventType != "xcb_generic_event_t")
+    if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     if ((event->response_type & 0x7f) != XCB_GE_GENERIC)
@@ -106,8 +106,10 @@ bool DesktopClickWatch::nativeEventFilter(const QByteArray& eventType, void* mes
     const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
     if (generic->extension != m_opcode || generic->event_type != XCB_INPUT_RAW_BUTTON_PRESS)
         return false;
-    // Later, from the event loop: whoever listens asks the X server where the press was.
-    QMetaObject::invokeMethod(this, &DesktopClickWatch::pressed, Qt::QueuedConnection);
+    // Later, from the event loop: whoever listens asks the X server where the press was. (One
+    // that was on its way when the watch stopped is dropped.)
+    if (m_active)
+        QMetaObject::invokeMethod(this, &DesktopClickWatch::pressed, Qt::QueuedConnection);
     return true; // Qt asked for no raw events; they are ours alone
 }
 
