@@ -29,7 +29,7 @@ class ScreenLoupe : public QObject {
     // Grabs every screen and shows the loupe. `done` gets the picked pixel's colour, or absent when
     // the user cancelled; it is called once, from the loupe's input handling, never from inside
     // open(). False (nothing shown, `done` dropped) when no screen could be grabbed.
-    bool open(std::function<void(std::optional<QColor>)> done);
+    [[nodiscard]] bool open(std::function<void(std::optional<QColor>)> done);
 
     // Closes the loupe without calling `done`.
     void close();
