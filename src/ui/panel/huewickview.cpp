@@ -1,12 +1,15 @@
 #include "ui/panel/huewickview.h"
 
 #include "model/huewickmodel.h"
+#include "model/imagepalette.h"
 #include "model/oklchadjustment.h"
 #include "model/sourcehistory.h"
 #include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
 #include "platform/qcolorconversion.h"
 #include "ui/adjust/adjustview.h"
+#include "ui/image/imagecolorcell.h"
+#include "ui/image/imagepaletteview.h"
 #include "ui/panel/captureheader.h"
 #include "ui/panel/panelpage.h"
 #include "ui/panel/statusline.h"
@@ -141,6 +144,9 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
         connect(redo, &QShortcut::activated, &model->history(), &SourceHistory::redo);
     }
     setAcceptDrops(true);
+    // An image's colours come and go at the top of the Studio: their swatches and buttons join
+    // the order.
+    connect(model->imagePalette(), &ImagePalette::colorsChanged, this, &HuewickView::fixTabOrder);
     connect(m_header, &CaptureHeader::recentSwatchesChanged, this, &HuewickView::fixTabOrder);
 
     // Over the whole window: the status popup lies in it beside the view.
@@ -340,8 +346,15 @@ void HuewickView::fixTabOrder() {
     if (current == m_saved && m_saved)
         chain += m_saved->focusChain();
     else if (current)
-        for (auto* swatch : current->findChildren<DraggableColorView*>())
-            chain << swatch;
+        // The swatches in order, and the image colours' buttons where they stand among them
+        // (export and remove, then each colour's swatch and its Use).
+        for (auto* widget : current->findChildren<QWidget*>())
+            if (qobject_cast<DraggableColorView*>(widget) ||
+                (qobject_cast<ui::PanelButton*>(widget) &&
+                 qobject_cast<ImagePaletteView*>(widget->parentWidget())) ||
+                (qobject_cast<ui::PanelButton*>(widget) &&
+                 qobject_cast<ImageColorCell*>(widget->parentWidget())))
+                chain << widget;
     chain << m_footer->statusLine() << m_footer->saveButton() << m_footer->menuButton();
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -119,6 +119,11 @@ TEST_F(ImageColors, ADroppedFileShowsItsColorsAtTheTopOfTheStudio) {
     EXPECT_EQ(menu[0].first, "Use as Source");
     EXPECT_EQ(menu[1].first, "Copy Hex");
 
+    // Tab goes from each swatch to its Use button, then on to the next swatch.
+    ImageColorCell* first = section()->cells()[0];
+    EXPECT_EQ(first->swatchCell()->swatch()->nextInFocusChain(), first->useButton());
+    EXPECT_EQ(first->useButton()->nextInFocusChain(), blue->swatchCell()->swatch());
+
     // ×: the section goes, the source stays.
     QTest::mouseClick(section()->removeButton(), Qt::LeftButton);
     spin(10);
