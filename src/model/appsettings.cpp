@@ -47,6 +47,12 @@ void AppSettings::setShortcutBinding(std::shared_ptr<GlobalShortcutBinding> bind
     rebind();
 }
 
+GlobalShortcutBinding::State AppSettings::shortcutState() const {
+    if (m_binding || m_settings.shortcut.isEmpty())
+        return m_shortcutState;
+    return {GlobalShortcutBinding::Outcome::bound, m_settings.shortcut};
+}
+
 void AppSettings::rebind() {
     if (!m_binding || (m_boundShortcut == m_settings.shortcut &&
                        m_shortcutState.outcome != GlobalShortcutBinding::Outcome::off))
@@ -55,6 +61,20 @@ void AppSettings::rebind() {
     m_shortcutState = m_binding->bind(m_settings.shortcut);
     if (m_shortcutState.outcome == GlobalShortcutBinding::Outcome::taken && m_status)
         m_status(QStringLiteral("The Sample shortcut is taken"), m_shortcutState.message);
+}
+
+void AppSettings::openPage() {
+    if (m_pageOpen)
+        return;
+    m_pageOpen = true;
+    emit pageOpenChanged();
+}
+
+void AppSettings::closePage() {
+    if (!m_pageOpen)
+        return;
+    m_pageOpen = false;
+    emit pageOpenChanged();
 }
 
 void AppSettings::reload() {

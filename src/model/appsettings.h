@@ -43,6 +43,11 @@ class AppSettings : public QObject {
     // `evenIfChangedByHand` (the page asks first).
     void setStartAtLogin(bool on, bool evenIfChangedByHand = false);
 
+    // The Settings page inside the panel: whether it shows.
+    bool isPageOpen() const { return m_pageOpen; }
+    void openPage();
+    void closePage();
+
     // Reads the file again (the watcher calls it; tests may too).
     void reload();
 
@@ -51,11 +56,13 @@ class AppSettings : public QObject {
     void setShortcutBinding(std::shared_ptr<GlobalShortcutBinding> binding);
     // What the binding said of the current shortcut ("Ctrl+Alt+C", "… is taken by another
     // program", the command to bind by hand); "Off" without a shortcut.
-    const GlobalShortcutBinding::State& shortcutState() const { return m_shortcutState; }
+    // A model without a binding (the preview window's) names the key the panel's model binds.
+    GlobalShortcutBinding::State shortcutState() const;
 
   signals:
     // The settings, or the autostart entry, changed.
     void changed();
+    void pageOpenChanged();
     // The Sample shortcut was pressed.
     void shortcutActivated();
 
@@ -68,6 +75,7 @@ class AppSettings : public QObject {
     StatusSink m_status;
     SettingsStore::Settings m_settings;
     QFileSystemWatcher m_watcher;
+    bool m_pageOpen = false;
     std::shared_ptr<GlobalShortcutBinding> m_binding;
     QString m_boundShortcut;
     GlobalShortcutBinding::State m_shortcutState{GlobalShortcutBinding::Outcome::off, QStringLiteral("Off")};

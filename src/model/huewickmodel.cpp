@@ -64,6 +64,17 @@ HuewickModel::HuewickModel(const RGBAColor& initialColor, Services services, QOb
         m_settings = new AppSettings(
             *services.settings, services.autostart.value_or(AutostartEntry()),
             [this](const QString& status, const QString& detail) { showStatus(status, detail); }, this);
+    // One page at a time over the workspace: Settings and Adjust close each other.
+    if (m_settings) {
+        connect(m_settings, &AppSettings::pageOpenChanged, this, [this] {
+            if (m_settings->isPageOpen())
+                m_adjustment->close();
+        });
+        connect(m_adjustment, &OklchAdjustment::openChanged, this, [this] {
+            if (m_adjustment->isOpen())
+                m_settings->closePage();
+        });
+    }
     if (services.desktopFolders)
         m_desktopColors = new DesktopColors(
             *services.desktopFolders, &DesktopThemeApplier::runProcess,

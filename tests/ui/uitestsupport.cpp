@@ -43,6 +43,8 @@ std::unique_ptr<HuewickModel> PanelTest::makeModel(const char* hex) {
     services.exportChooser = m_exportChooser;
     services.imageDecoder = std::make_shared<ImageDecoder>();
     services.imageFiles = m_imageFiles;
+    services.settings = SettingsStore(m_home.path() + QStringLiteral("/config/Huewick/settings.json"));
+    services.autostart = AutostartEntry(m_home.path() + QStringLiteral("/config/autostart"));
     services.desktopFolders = DesktopThemeApplier::Folders{m_home.path() + QStringLiteral("/config"),
                                                            m_home.path() + QStringLiteral("/data"),
                                                            m_home.path() + QStringLiteral("/state")};

@@ -1,5 +1,6 @@
 #include "ui/panel/huewickview.h"
 
+#include "model/appsettings.h"
 #include "model/huewickmodel.h"
 #include "model/imagepalette.h"
 #include "model/oklchadjustment.h"
@@ -17,6 +18,7 @@
 #include "ui/panel/utilityfooter.h"
 #include "ui/panel/workspacepicker.h"
 #include "ui/saved/savedworkspace.h"
+#include "ui/settings/settingsview.h"
 #include "ui/studio/studioworkspace.h"
 #include "ui/themes/themeworkspace.h"
 #include "ui/widgets/divider.h"
@@ -135,6 +137,8 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
     adjust->setContext(Qt::WindowShortcut);
     connect(adjust, &QShortcut::activated, &model->adjustment(), &OklchAdjustment::toggle);
     connect(&model->adjustment(), &OklchAdjustment::openChanged, this, &HuewickView::refreshAdjust);
+    if (AppSettings* settings = model->settings())
+        connect(settings, &AppSettings::pageOpenChanged, this, &HuewickView::refreshSettings);
     auto* undo = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this);
     undo->setContext(Qt::WindowShortcut);
     connect(undo, &QShortcut::activated, &model->history(), &SourceHistory::undo);
@@ -322,6 +326,25 @@ void HuewickView::refreshAdjust() {
     fixTabOrder();
 }
 
+void HuewickView::refreshSettings() {
+    AppSettings* settings = m_model->settings();
+    const bool open = settings && settings->isPageOpen();
+    if (open && !m_settingsPage) {
+        m_settingsPage = new PanelPage(QStringLiteral("Settings"), m_area);
+        m_settingsPage->setObjectName(QStringLiteral("settingsPage"));
+        m_settingsView = new SettingsView(m_model, m_settingsPage);
+        m_settingsPage->contentLayout()->addWidget(m_settingsView);
+        connect(m_settingsPage, &PanelPage::doneRequested, settings, &AppSettings::closePage);
+    }
+    if (!m_settingsPage)
+        return;
+    if (open)
+        m_settingsPage->showOver(m_settingsView->focusChain().constFirst());
+    else
+        m_settingsPage->hideAgain(m_footer->menuButton());
+    fixTabOrder();
+}
+
 void HuewickView::refreshTint() {
     const RGBAColor& source = m_model->generated().source;
     const QColor fill = toQColor(source);
@@ -340,6 +363,8 @@ void HuewickView::fixTabOrder() {
     // The Adjust view, while it shows, before the workspace it lies over.
     if (m_adjustPage && m_adjustPage->isVisible())
         chain << m_adjustView->focusChain() << m_adjustPage->doneButton();
+    if (m_settingsPage && m_settingsPage->isVisible())
+        chain << m_settingsView->focusChain() << m_settingsPage->doneButton();
     for (auto* button : m_picker->buttons())
         chain << button;
     QWidget* current = m_stack->currentWidget();

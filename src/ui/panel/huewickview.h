@@ -13,6 +13,7 @@ namespace huewick {
 class AdjustView;
 class CaptureHeader;
 class PanelPage;
+class SettingsView;
 class HuewickModel;
 class SavedWorkspace;
 class StudioWorkspace;
@@ -53,6 +54,8 @@ class HuewickView : public QWidget {
     // The Adjust view over the workspace area, and its page; made the first time it opens.
     AdjustView* adjustView() const { return m_adjustView; }
     PanelPage* adjustPage() const { return m_adjustPage; }
+    PanelPage* settingsPage() const { return m_settingsPage; }
+    SettingsView* settingsView() const { return m_settingsView; }
 
   signals:
     // A drag that the panel takes came over it, or left it (`dropped`: by a drop on it).
@@ -90,6 +93,9 @@ class HuewickView : public QWidget {
     bool m_dragOver = false;
     PanelPage* m_adjustPage = nullptr;
     AdjustView* m_adjustView = nullptr;
+    PanelPage* m_settingsPage = nullptr;
+    SettingsView* m_settingsView = nullptr;
+    void refreshSettings();
 };
 
 } // namespace huewick

@@ -1,5 +1,6 @@
 #include "ui/panel/utilityfooter.h"
 
+#include "model/appsettings.h"
 #include "model/desktopcolors.h"
 #include "model/huewickmodel.h"
 #include "model/imagepalette.h"
@@ -96,6 +97,13 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
         connect(desktop, &DesktopColors::appliedChanged, restore, sync);
         connect(desktop, &DesktopColors::busyChanged, restore, sync);
         connect(restore, &QAction::triggered, desktop, &DesktopColors::restore);
+    }
+    if (AppSettings* settings = model->settings()) {
+        QAction* settingsAction =
+            m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("gearshape"), m_menu, QPalette::WindowText),
+                              QStringLiteral("Settings\u2026"));
+        settingsAction->setObjectName(QStringLiteral("settings"));
+        connect(settingsAction, &QAction::triggered, settings, &AppSettings::openPage);
     }
     m_menu->addSeparator();
     QAction* quit =

@@ -503,9 +503,9 @@ TEST_F(Panel, FooterMenuOffersSystemColorsAndQuit) {
     QStringList texts;
     for (QAction* action : footer->menu()->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(texts,
-              (QStringList{"Paste Color\tCtrl+V", "Colors from Image\u2026", "Open System Colors", "View as",
-                           "Export Palette\u2026", "Restore Desktop Colors", "-", "Quit Huewick"}));
+    EXPECT_EQ(texts, (QStringList{"Paste Color\tCtrl+V", "Colors from Image\u2026", "Open System Colors",
+                                  "View as", "Export Palette\u2026", "Restore Desktop Colors",
+                                  "Settings\u2026", "-", "Quit Huewick"}));
     QAction* open = footer->menu()->findChild<QAction*>(QStringLiteral("openSystemColors"));
     ASSERT_NE(open, nullptr);
     open->trigger();
