@@ -2,6 +2,7 @@
 #include "cli/channelchange.h"
 #include "cli/contrastreport.h"
 #include "color/colortext.h"
+#include "color/copyformat.h"
 #include "color/cssformat.h"
 #include "color/utf8.h"
 #include "model/huewickmodel.h"
@@ -26,9 +27,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,7 +48,7 @@ constexpr const char* kUsage =
     "json|text|css|gpl|tokens|tailwind|ase|kde-colors|gtk-css|gtk3-css] "
     "[--appearance light|dark] [--simulate TYPE[:SEVERITY]] [-o|--output FILE]\n"
     "       huewick-cli contrast FG BG [--format text|json]\n"
-    "       huewick-cli parse COLOR [--format text|json]\n"
+    "       huewick-cli parse [COLOR...] [--format text|json|rgb|hsl|oklch]\n"
     "       huewick-cli adjust COLOR [--lightness V] [--chroma V] [--hue V] [--alpha V] "
     "[--format text|json|rgb|hsl|oklch]\n"
     "       huewick-cli save [COLOR]\n"
@@ -79,8 +82,11 @@ constexpr const char* kHelp =
     "  contrast FG BG  the WCAG 2 contrast ratio of text colour FG on background BG, its AA and\n"
     "                  AAA levels for normal and large text, and the APCA lightness contrast Lc\n"
     "                  (--format text|json)\n"
-    "  parse COLOR     print COLOR as #RRGGBB, or #RRGGBBAA when it is not opaque; with\n"
-    "                  --format json its red, green, blue and alpha channels (0 to 1) and hex\n"
+    "  parse [COLOR...]  print each COLOR as #RRGGBB, or #RRGGBBAA when it is not opaque; with\n"
+    "                  --format rgb, hsl or oklch as the CSS text the panel's Copy RGB, Copy HSL\n"
+    "                  or Copy OKLCH copies; with --format json its red, green, blue and alpha\n"
+    "                  channels (0 to 1) and hex (one line each for several colours). With no\n"
+    "                  COLOR, reads colours one a line from standard input\n"
     "  adjust COLOR    COLOR with its OKLCH channels set or changed, printed as parse prints it\n"
     "                  (text, json) or as a CSS text (rgb, hsl, oklch). Each V is a value or,\n"
     "                  with a sign, a change added to COLOR's own: --lightness and --alpha in\n"
@@ -380,31 +386,123 @@ int contrastCommand(const std::vector<std::string>& args) {
     return writeAll(format == "json" ? ContrastReport::json(check) : ContrastReport::text(check)) ? 0 : 1;
 }
 
-// The colour's channels in the JSON layout of the saved file, with its hex text.
-std::string colorJson(const RGBAColor& color) {
-    return "{\n  \"alpha\" : " + JsonCodec::formatNumber(color.alpha) +
-           ",\n  \"blue\" : " + JsonCodec::formatNumber(color.blue) +
-           ",\n  \"green\" : " + JsonCodec::formatNumber(color.green) +
-           ",\n  \"hex\" : " + JsonCodec::quote(CssFormat::hex(color)) +
-           ",\n  \"red\" : " + JsonCodec::formatNumber(color.red) + "\n}\n";
+// One colour as `parse` prints it, without the line break: a copy text (the hex form for "text"),
+// or with "json" its channels in the JSON layout of the saved file and its hex text, pretty as a
+// document of its own or on one line.
+std::string parsedText(const RGBAColor& color, const std::string& format, bool oneLine) {
+    if (const auto copyFormat = copyFormatFromName(format == "text" ? "hex" : format))
+        return copyText(color, *copyFormat);
+    const std::string hex = CssFormat::hex(color);
+    const std::pair<const char*, std::string> members[] = {{"alpha", JsonCodec::formatNumber(color.alpha)},
+                                                           {"blue", JsonCodec::formatNumber(color.blue)},
+                                                           {"green", JsonCodec::formatNumber(color.green)},
+                                                           {"hex", JsonCodec::quote(hex)},
+                                                           {"red", JsonCodec::formatNumber(color.red)}};
+    std::string out = oneLine ? "{" : "{\n";
+    bool first = true;
+    for (const auto& [key, value] : members) {
+        if (!first)
+            out += oneLine ? ", " : ",\n";
+        first = false;
+        out += std::string(oneLine ? "" : "  ") + "\"" + key + "\" : " + value;
+    }
+    return out + (oneLine ? "}" : "\n}");
 }
 
-// The colour as CSS's hex text, or as its channels in the JSON layout of the saved file.
+// The longest line `parse` takes from standard input.
+constexpr std::size_t kLongestInputLine = 64 * 1024;
+
+// Colours one a line from standard input, each printed as it is read (a chunk at a time, so a
+// pipe gets its answers line by line). The first line that is not a colour, or is too long,
+// ends the run with status 2 and a line on standard error naming it.
+int parseStandardInput(const std::string& format) {
+    std::string pending, out;
+    std::size_t lineNumber = 0;
+    auto badLine = [&lineNumber](const std::string& message) {
+        std::fprintf(stderr, "huewick-cli: line %zu: %s\n", lineNumber, message.c_str());
+        return 2;
+    };
+    auto line = [&](std::string text) -> int {
+        ++lineNumber;
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        const auto color = ColorText::read(text);
+        if (!color)
+            return badLine("not a color: '" + printable(text) + "'");
+        out += parsedText(*color, format, true) + "\n";
+        return 0;
+    };
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            std::fprintf(stderr, "huewick-cli: could not read standard input: %s\n", std::strerror(errno));
+            return 1;
+        }
+        if (n == 0)
+            break;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            if (buffer[i] != '\n')
+                continue;
+            pending.append(buffer + from, i - from);
+            from = i + 1;
+            if (pending.size() > kLongestInputLine) {
+                ++lineNumber;
+                return writeAll(out) ? badLine("longer than 64 KiB") : 1;
+            }
+            const int status = line(std::move(pending));
+            pending.clear();
+            if (status != 0)
+                return writeAll(out) ? status : 1;
+        }
+        pending.append(buffer + from, static_cast<std::size_t>(n) - from);
+        if (pending.size() > kLongestInputLine) {
+            ++lineNumber;
+            return writeAll(out) ? badLine("longer than 64 KiB") : 1;
+        }
+        if (!writeAll(out))
+            return 1;
+        out.clear();
+    }
+    // A last line without a line break is a line too.
+    if (!pending.empty()) {
+        if (const int status = line(std::move(pending)); status != 0)
+            return writeAll(out) ? status : 1;
+    }
+    return writeAll(out) ? 0 : 1;
+}
+
+// Each colour as a copy text (the hex form by default) or as its channels in JSON, one line each
+// for several; with no COLOR, the colours one a line from standard input.
 int parseCommand(const std::vector<std::string>& args) {
     const Arguments a = parse(args, {"format"});
     if (!a.error.empty())
         return usageError(a.error);
-    if (a.positional.size() != 1)
-        return usageError(a.positional.empty() ? "parse needs a COLOR" : "parse takes one COLOR");
     const std::string format = a.options.count("format") ? a.options.at("format") : "text";
-    if (format != "text" && format != "json")
-        return usageError("unknown format '" + printable(format) + "' (use text or json)");
-    const auto color = ColorText::read(a.positional[0]);
-    if (!color)
-        return notAColor(a.positional[0]);
-    if (format == "text")
-        return writeAll(CssFormat::hex(*color) + "\n") ? 0 : 1;
-    return writeAll(colorJson(*color)) ? 0 : 1;
+    if (format != "text" && format != "json" && format != "rgb" && format != "hsl" && format != "oklch")
+        return usageError("unknown format '" + printable(format) + "' (use text, json, rgb, hsl or oklch)");
+    if (a.positional.empty()) {
+        // A terminal would wait for typed lines without saying so.
+        if (isatty(STDIN_FILENO))
+            return usageError("parse needs a COLOR, or colours one a line on standard input");
+        return parseStandardInput(format);
+    }
+    std::vector<RGBAColor> colors;
+    for (const std::string& input : a.positional) {
+        const auto color = ColorText::read(input);
+        if (!color)
+            return notAColor(input);
+        colors.push_back(*color);
+    }
+    // One COLOR in JSON is a document of its own, as it always was; several give a line each.
+    const bool oneLine = colors.size() > 1;
+    std::string out;
+    for (const RGBAColor& color : colors)
+        out += parsedText(color, format, oneLine) + "\n";
+    return writeAll(out) ? 0 : 1;
 }
 
 // The colour with its OKLCH channels set or changed, then brought into sRGB as a colour text of
@@ -444,14 +542,7 @@ int adjustCommand(const std::vector<std::string>& args) {
         }
         *o.value = change->appliedTo(*o.value, o.channel);
     }
-    const RGBAColor adjusted = channels.color();
-    if (format == "json")
-        return writeAll(colorJson(adjusted)) ? 0 : 1;
-    const std::string text = format == "rgb"     ? CssFormat::rgb(adjusted)
-                             : format == "hsl"   ? CssFormat::hsl(adjusted)
-                             : format == "oklch" ? CssFormat::oklch(adjusted)
-                                                 : CssFormat::hex(adjusted);
-    return writeAll(text + "\n") ? 0 : 1;
+    return writeAll(parsedText(channels.color(), format, false) + "\n") ? 0 : 1;
 }
 
 int saveCommand(const std::vector<std::string>& args) {

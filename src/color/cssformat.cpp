@@ -52,12 +52,21 @@ std::string decimal(double value, int decimals) {
     return buffer;
 }
 
-// Three decimals tell the 256 alpha bytes apart (they lie 1/255 apart, over twice 0.0005).
+// The alpha byte the hex form writes (its "AA" pair): 255 for an alpha of 1.
+long long alphaByte(const RGBAColor& c) {
+    return rounded(clampUnit(c.alpha) * 255);
+}
+
+// The alpha of the hex form's byte, not of the channel itself: an alpha such as 0.425494 lies on
+// the edge between two bytes (108.5), and its own three decimals (0.425, 108.375) would read back
+// as the byte below the one the hex form writes. Three decimals of a byte's alpha read back to
+// that byte (they lie 1/255 apart, over twice 0.0005).
+// None when that byte is 255: the text then reads as opaque, as the hex form's "FF" does.
 std::string alphaSuffix(const RGBAColor& c) {
-    const double a = clampUnit(c.alpha);
-    if (a >= 1)
+    const long long byte = alphaByte(c);
+    if (byte >= 255)
         return {};
-    return " / " + decimal(a, 3);
+    return " / " + decimal(static_cast<double>(byte) / 255.0, 3);
 }
 
 // A hue in 0...360 after rounding to `decimals`: one that rounds to 360 is 0.
@@ -98,10 +107,9 @@ constexpr std::array<HslDecimals, 8> kHslForms{{
 
 std::string hex(const RGBAColor& c) {
     std::string out = c.hex();
-    const double a = clampUnit(c.alpha);
-    if (a < 1) {
+    if (clampUnit(c.alpha) < 1) {
         char buffer[4];
-        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<int>(rounded(a * 255)));
+        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<int>(alphaByte(c)));
         out += buffer;
     }
     return out;

@@ -276,16 +276,7 @@ void HuewickModel::copy(const NamedColor& color) {
 }
 
 void HuewickModel::copyAs(const NamedColor& color, CopyFormat format) {
-    switch (format) {
-    case CopyFormat::hex:
-        return copyWithText(color, CssFormat::hex(color.color));
-    case CopyFormat::rgb:
-        return copyWithText(color, CssFormat::rgb(color.color));
-    case CopyFormat::hsl:
-        return copyWithText(color, CssFormat::hsl(color.color));
-    case CopyFormat::oklch:
-        return copyWithText(color, CssFormat::oklch(color.color));
-    }
+    copyWithText(color, copyText(color.color, format));
 }
 
 void HuewickModel::copyWithText(const NamedColor& color, const std::string& copiedText,

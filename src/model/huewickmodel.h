@@ -1,5 +1,6 @@
 #pragma once
 
+#include "color/copyformat.h"
 #include "model/colorlistinstalling.h"
 #include "model/coloroffer.h"
 #include "model/commandoutcome.h"
@@ -155,7 +156,7 @@ class HuewickModel : public QObject {
 
     // The text forms a swatch's menu copies: "#6E56CF" (with alpha when below 1), "rgb(…)",
     // "hsl(…)", "oklch(…)".
-    enum class CopyFormat { hex, rgb, hsl, oklch };
+    using CopyFormat = huewick::CopyFormat;
     // Copies the colour with that text beside it; status "Copied <name> · <text>".
     void copyAs(const NamedColor& color, CopyFormat format);
 

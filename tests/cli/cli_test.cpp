@@ -42,7 +42,9 @@ class Cli : public ::testing::Test {
     QString savedFile() const { return dataDir() + "/Huewick/saved-palettes.json"; }
 
     // Runs in the temporary folder, with `changed` over the test's environment.
-    CliRun run(const QStringList& args, const std::map<QString, QString>& changed = {}) {
+    // Standard input is `input`, then closed.
+    CliRun run(const QStringList& args, const std::map<QString, QString>& changed = {},
+               const QByteArray& input = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
@@ -54,6 +56,8 @@ class Cli : public ::testing::Test {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home.path());
         p.start(HUEWICK_CLI, args);
+        p.write(input);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(30000));
         return {p.exitCode(), p.readAllStandardOutput().toStdString(),
                 p.readAllStandardError().toStdString()};
@@ -145,7 +149,68 @@ TEST_F(Cli, ParseJsonGivesTheChannels) {
     EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
     const CliRun bad = run({"parse", "#6E56CF", "--format", "css"});
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("unknown format 'css' (use text or json)"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("unknown format 'css' (use text, json, rgb, hsl or oklch)"), std::string::npos)
+        << bad.err;
+}
+
+// parse prints the panel's copy texts: each reads back to the hex form's bytes, alpha included
+// (0.425494 is 108.5 bytes: 6D, and so "0.427", not its own "0.425", which reads back as 6C).
+TEST_F(Cli, ParsePrintsEveryCopyTextOneLineEach) {
+    const QStringList colors{"#6E56CF", "oklch(40% 0.1 140 / 0.425494)", "transparent"};
+    const struct {
+        const char* format;
+        const char* out;
+    } cases[] = {
+        {"text", "#6E56CF\n#26541C6D\n#00000000\n"},
+        {"rgb", "rgb(110 86 207)\nrgb(38 84 28 / 0.427)\nrgb(0 0 0 / 0)\n"},
+        {"hsl", "hsl(252 56% 57.5%)\nhsl(109 50% 22% / 0.427)\nhsl(0 0% 0% / 0)\n"},
+        {"oklch",
+         "oklch(54.17% 0.17903 288.03)\noklch(39.95% 0.0997 140.22 / 0.427)\noklch(0% 0 none / 0)\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(QStringList{"parse"} << colors << "--format" << c.format);
+        EXPECT_EQ(r.exitCode, 0) << c.format << ": " << r.err;
+        EXPECT_EQ(r.out, c.out) << c.format;
+        // The same from standard input, one colour a line (CRLF too, and a last line without one).
+        const CliRun piped =
+            run({"parse", "--format", c.format}, {}, colors.join("\n").toUtf8().replace("\n", "\r\n"));
+        EXPECT_EQ(piped.exitCode, 0) << c.format << ": " << piped.err;
+        EXPECT_EQ(piped.out, c.out) << c.format;
+    }
+    // Several colours in JSON give one object a line.
+    const CliRun json = run({"parse", "red", "#0000FF80", "--format", "json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"alpha\" : 1, \"blue\" : 0, \"green\" : 0, \"hex\" : \"#FF0000\", \"red\" : 1}\n"
+              "{\"alpha\" : 0.5019607843137255, \"blue\" : 1, \"green\" : 0, \"hex\" : \"#0000FF80\", "
+              "\"red\" : 0}\n");
+}
+
+// A bad COLOR among several prints nothing; on standard input the lines before it are printed and
+// the bad one is named by its number.
+TEST_F(Cli, ParseStopsAtTheFirstColorThatIsNot) {
+    const CliRun args = run({"parse", "red", "nope", "blue"});
+    EXPECT_EQ(args.exitCode, 2);
+    EXPECT_EQ(args.out, "");
+    EXPECT_EQ(args.err, std::string("huewick-cli: not a color: 'nope' ") + kAccepted);
+
+    const CliRun piped = run({"parse"}, {}, "red\n\x1b[2Jnope\nblue\n");
+    EXPECT_EQ(piped.exitCode, 2);
+    EXPECT_EQ(piped.out, "#FF0000\n");
+    EXPECT_EQ(piped.err, "huewick-cli: line 2: not a color: '\\x1B[2Jnope'\n");
+
+    const CliRun empty = run({"parse"}, {}, "red\n\nblue\n");
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_EQ(empty.err, "huewick-cli: line 2: not a color: ''\n");
+
+    const CliRun nothing = run({"parse", "--format", "rgb"});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+    EXPECT_EQ(nothing.out, "");
+
+    const CliRun huge = run({"parse"}, {}, "red\n" + QByteArray(100 * 1024, ' ') + "blue\n");
+    EXPECT_EQ(huge.exitCode, 2);
+    EXPECT_EQ(huge.out, "#FF0000\n");
+    EXPECT_EQ(huge.err, "huewick-cli: line 2: longer than 64 KiB\n");
 }
 
 TEST_F(Cli, UsageErrorsHelpAndVersion) {
@@ -161,8 +226,6 @@ TEST_F(Cli, UsageErrorsHelpAndVersion) {
         {{"palette", "#6E56CF", "--format", "pdf"}, 2, "", "unknown format 'pdf'"},
         {{"palette", "#6E56CF", "--format"}, 2, "", "needs a value"},
         {{"palette"}, 2, "", "palette needs a COLOR"},
-        {{"parse"}, 2, "", "parse needs a COLOR"},
-        {{"parse", "red", "blue"}, 2, "", "parse takes one COLOR"},
         {{"save", "#6E56CF", "extra"}, 2, "", "at most one COLOR"},
         {{"--help"}, 0, "huewick-cli palette COLOR", ""},
         {{"palette", "--help"}, 0, "usage: huewick-cli", ""},

@@ -1,15 +1,21 @@
 #include "color/colortext.h"
+#include "color/copyformat.h"
 #include "color/cssformat.h"
+
+#include "testlocale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,20 +78,67 @@ struct Read {
     bool grayHue = false; // the hue was `none`
 };
 
-int alphaByte(const char* slash) {
-    return slash ? static_cast<int>(std::lround(std::atof(slash + 1) * 255)) : 255;
+// A CSS function text split into its name, its components and its alpha: "oklch(54.17% 0.17903
+// none / 0.5)" gives "oklch", {"54.17%", "0.17903", "none"}, "0.5".
+struct Function {
+    std::string name;
+    std::vector<std::string> components;
+    std::string alpha;
+};
+
+std::optional<Function> split(const std::string& text) {
+    const auto open = text.find('(');
+    if (open == std::string::npos || text.back() != ')')
+        return std::nullopt;
+    Function f{text.substr(0, open), {}, {}};
+    std::string inner = text.substr(open + 1, text.size() - open - 2);
+    if (const auto slash = inner.find(" / "); slash != std::string::npos) {
+        f.alpha = inner.substr(slash + 3);
+        inner.resize(slash);
+    }
+    for (std::size_t from = 0; from <= inner.size();) {
+        const auto space = std::min(inner.find(' ', from), inner.size());
+        f.components.push_back(inner.substr(from, space - from));
+        from = space + 1;
+    }
+    return f;
+}
+
+// A plain decimal number, or one with a "%" when `percent` (in any locale: not strtod's reading).
+std::optional<double> number(std::string text, bool percent = false) {
+    if (percent) {
+        if (text.empty() || text.back() != '%')
+            return std::nullopt;
+        text.pop_back();
+    }
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return v;
+}
+
+// The alpha byte of an alpha text; 255 without one, -1 when it does not read.
+int alphaByte(const std::string& alpha) {
+    if (alpha.empty())
+        return 255;
+    const std::optional<double> a = number(alpha);
+    return a ? static_cast<int>(std::lround(*a * 255)) : -1;
 }
 
 // "oklch(54.17% 0.17903 288.03 / 0.5)"
 Read readOklch(const std::string& text) {
     Read r;
-    double L, C;
-    char hue[32];
-    if (std::sscanf(text.c_str(), "oklch(%lf%% %lf %31[^ )]", &L, &C, hue) != 3)
+    const auto f = split(text);
+    if (!f || f->name != "oklch" || f->components.size() != 3)
         return r;
-    r.grayHue = std::string(hue) == "none";
-    r.bytes = toBytes(oklchToSrgb(L / 100, C, r.grayHue ? 0 : std::atof(hue)));
-    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
+    const auto L = number(f->components[0], true), C = number(f->components[1]);
+    r.grayHue = f->components[2] == "none";
+    const auto H = r.grayHue ? std::optional<double>(0) : number(f->components[2]);
+    r.alpha = alphaByte(f->alpha);
+    if (!L || !C || !H || r.alpha < 0)
+        return r;
+    r.bytes = toBytes(oklchToSrgb(*L / 100, *C, *H));
     r.parsed = true;
     return r;
 }
@@ -93,11 +146,15 @@ Read readOklch(const std::string& text) {
 // "hsl(233.7 74% 56.9% / 0.424)"
 Read readHsl(const std::string& text) {
     Read r;
-    double h, s, l;
-    if (std::sscanf(text.c_str(), "hsl(%lf %lf%% %lf%%", &h, &s, &l) != 3)
+    const auto f = split(text);
+    if (!f || f->name != "hsl" || f->components.size() != 3)
         return r;
-    r.bytes = toBytes(hslToSrgb(h, s / 100, l / 100));
-    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
+    const auto h = number(f->components[0]), s = number(f->components[1], true),
+               l = number(f->components[2], true);
+    r.alpha = alphaByte(f->alpha);
+    if (!h || !s || !l || r.alpha < 0)
+        return r;
+    r.bytes = toBytes(hslToSrgb(*h, *s / 100, *l / 100));
     r.parsed = true;
     return r;
 }
@@ -105,11 +162,29 @@ Read readHsl(const std::string& text) {
 // "rgb(64 81 226 / 0.424)"
 Read readRgb(const std::string& text) {
     Read r;
-    if (std::sscanf(text.c_str(), "rgb(%d %d %d", &r.bytes[0], &r.bytes[1], &r.bytes[2]) != 3)
+    const auto f = split(text);
+    if (!f || f->name != "rgb" || f->components.size() != 3)
         return r;
-    r.alpha = alphaByte(std::strchr(text.c_str(), '/'));
-    r.parsed = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto v = number(f->components[i]);
+        if (!v || *v != std::round(*v) || *v < 0 || *v > 255)
+            return r;
+        r.bytes[i] = static_cast<int>(*v);
+    }
+    r.alpha = alphaByte(f->alpha);
+    r.parsed = r.alpha >= 0;
     return r;
+}
+
+// The four bytes of what a reader got, and of a hex text ("#RRGGBB" is opaque: alpha 255).
+std::array<int, 4> bytesOf(const Read& r) {
+    return {r.bytes[0], r.bytes[1], r.bytes[2], r.alpha};
+}
+std::array<int, 4> bytesOfHex(const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return hex.size() == 9
+               ? std::array<int, 4>{int(v >> 24) & 255, int(v >> 16) & 255, int(v >> 8) & 255, int(v & 255)}
+               : std::array<int, 4>{int(v >> 16) & 255, int(v >> 8) & 255, int(v & 255), 255};
 }
 
 std::array<int, 3> bytesOf(const char* hex) {
@@ -200,11 +275,42 @@ TEST(CssFormat, AlphaReadsBackToTheSameByte) {
     }
 }
 
+// An alpha between two bytes is written as the byte the hex form writes, in every form: 0.425494 is
+// 108.5 bytes, so the hex form says 6D (109), and its own three decimals, 0.425 (108.375), would
+// read back as 6C.
+TEST(CssFormat, AnAlphaBetweenBytesReadsBackToTheHexFormsByte) {
+    const struct {
+        double alpha;
+        const char* hex;
+    } cases[] = {
+        {0.425494, "#0945046D"},
+        {108.5 / 255, "#0945046D"},
+        {108.4999 / 255, "#0945046C"},
+        {0.0019, "#09450400"}, // 0.48 of a byte: transparent, written "/ 0"
+        {0.002, "#09450401"},
+        {254.4 / 255, "#094504FE"},
+        {254.6 / 255, "#094504FF"}, // below 1, but the byte of 1: the other texts read as opaque
+        {0.5, "#09450480"},
+    };
+    for (const auto& c : cases) {
+        const RGBAColor color(9 / 255.0, 69 / 255.0, 4 / 255.0, c.alpha);
+        SCOPED_TRACE(c.alpha);
+        EXPECT_EQ(Css::hex(color), c.hex);
+        for (const std::string& text : {Css::rgb(color), Css::hsl(color), Css::oklch(color)}) {
+            const Read r = text[0] == 'r' ? readRgb(text) : text[0] == 'h' ? readHsl(text) : readOklch(text);
+            ASSERT_TRUE(r.parsed) << text;
+            EXPECT_EQ(r.alpha, std::strtol(c.hex + 7, nullptr, 16)) << text;
+        }
+    }
+    EXPECT_EQ(Css::rgb(RGBAColor(9 / 255.0, 69 / 255.0, 4 / 255.0, 0.425494)), "rgb(9 69 4 / 0.427)");
+}
+
 // ---- The whole cube ------------------------------------------------------------------------------
 
 // Runs `check` on all 16,777,216 opaque colours over the machine's cores; returns how many read back
 // exactly and prints the first few that do not.
-template <typename Check> long wholeCube(Check check) {
+// With `alphaOf`, each colour has the alpha it gives for the colour's 24-bit value.
+template <typename Check> long wholeCube(Check check, double (*alphaOf)(int) = nullptr) {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::atomic<long> exact{0};
     std::atomic<int> shown{0};
@@ -214,12 +320,13 @@ template <typename Check> long wholeCube(Check check) {
             long mine = 0;
             for (int rgb = static_cast<int>(t); rgb < (1 << 24); rgb += static_cast<int>(threads)) {
                 const std::array<int, 3> bytes{rgb >> 16, (rgb >> 8) & 255, rgb & 255};
-                const RGBAColor c(bytes[0] / 255.0, bytes[1] / 255.0, bytes[2] / 255.0);
+                const RGBAColor c(bytes[0] / 255.0, bytes[1] / 255.0, bytes[2] / 255.0,
+                                  alphaOf ? alphaOf(rgb) : 1.0);
                 std::string text;
                 if (check(c, bytes, text))
                     ++mine;
                 else if (shown++ < 10)
-                    std::printf("  %s reads back differently: %s\n", c.hex().c_str(), text.c_str());
+                    std::printf("  %s reads back differently: %s\n", Css::hex(c).c_str(), text.c_str());
             }
             exact += mine;
         });
@@ -281,6 +388,45 @@ TEST(CssFormat, EveryCopyTextReadsBackThroughTheColorReader) {
         }
         return true;
     });
+    EXPECT_EQ(exact, 1 << 24);
+}
+
+// An alpha that is no whole byte, for every colour of the cube: all 255 bytes below 1, each with a
+// fraction that lies at, just beside or well away from the middle between two bytes.
+double alphaBetweenBytes(int rgb) {
+    constexpr double kFractions[] = {0.5, 0.499, 0.501, 0.4, 0.6, 0.45, 0.55, 0.13, 0.87};
+    const int byte = (rgb * 7 + (rgb >> 16)) % 255;
+    return (byte + kFractions[(rgb >> 3) % std::size(kFractions)]) / 255.0;
+}
+
+// Every copy text of a colour with a non-byte alpha reads back to the bytes of its hex form, alpha
+// pair included: with the reader above, and with Huewick's own colour reader. Under a German locale,
+// whose decimal comma would show wherever a number went through the C library's locale.
+TEST(CssFormat, EveryCopyTextOfANonByteAlphaReadsBackToItsHexForm) {
+    HUEWICK_SKIP_WHOLE_CUBE();
+    const huewick::test::GermanNumbers german;
+    if (!german.active())
+        std::printf("  (%s is not installed: the cube runs in the current locale)\n",
+                    huewick::test::kGermanLocale);
+    const long exact = wholeCube(
+        [](const RGBAColor& c, const std::array<int, 3>&, std::string& text) {
+            const std::string hex = Css::hex(c);
+            for (const huewick::CopyFormat format :
+                 {huewick::CopyFormat::rgb, huewick::CopyFormat::hsl, huewick::CopyFormat::oklch}) {
+                const std::string written = huewick::copyText(c, format);
+                const Read r = written[0] == 'r'   ? readRgb(written)
+                               : written[0] == 'h' ? readHsl(written)
+                                                   : readOklch(written);
+                const std::optional<RGBAColor> own = huewick::ColorText::read(written);
+                if (!r.parsed || bytesOf(r) != bytesOfHex(hex) || !own ||
+                    bytesOfHex(Css::hex(*own)) != bytesOfHex(hex)) {
+                    text = written;
+                    return false;
+                }
+            }
+            return true;
+        },
+        alphaBetweenBytes);
     EXPECT_EQ(exact, 1 << 24);
 }
 

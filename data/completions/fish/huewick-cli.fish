@@ -10,7 +10,7 @@ set -l commands palette contrast parse adjust save list image settings install d
 complete -c huewick-cli -f
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a palette -d 'Print the palette of a colour'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a contrast -d 'The contrast of a text colour on a background'
-complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a parse -d 'Print a colour as hex text or channels'
+complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a parse -d 'Print colours as hex, CSS texts or channels'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a adjust -d 'A colour with its OKLCH channels set or changed'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a save -d 'Save the palette of a colour and install it'
 complete -c huewick-cli -n "not __fish_seen_subcommand_from $commands" -a list -d 'The saved palettes, newest first'
@@ -28,7 +28,8 @@ complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l format -x -a
 complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l appearance -x -a 'light dark' -d 'The theme of kde-colors, gtk-css and gtk3-css'
 complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -s o -l output -r -F -d 'Write the palette to a file'
 complete -c huewick-cli -n "__fish_seen_subcommand_from palette" -l simulate -x -a 'protanopia deuteranopia tritanopia achromatopsia' -d 'Simulate a colour vision (TYPE[:SEVERITY])'
-complete -c huewick-cli -n "__fish_seen_subcommand_from contrast parse list" -l format -x -a 'text json' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from contrast list" -l format -x -a 'text json' -d 'Output format'
+complete -c huewick-cli -n "__fish_seen_subcommand_from parse" -l format -x -a 'text json rgb hsl oklch' -d 'Output format'
 complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l format -x -a 'text json rgb hsl oklch' -d 'Output format'
 complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l lightness -x -d 'Lightness in per cent, or a change (+5%)'
 complete -c huewick-cli -n "__fish_seen_subcommand_from adjust" -l chroma -x -d 'Chroma, or a change (-0.02)'
