@@ -2,6 +2,7 @@
 
 #include "color/cssnamedcolors.h"
 #include "color/oklch.h"
+#include "color/unicodealnum.h"
 #include "color/utf8.h"
 
 #include <algorithm>
@@ -22,16 +23,37 @@ bool isCssWhiteSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// Valid UTF-8 holding no control character (C0, DEL, C1) but white space. A decoded U+FFFD
-// stands for a malformed sequence (a typed U+FFFD is not part of any colour either).
-bool isPlainText(std::string_view text) {
-    for (const char32_t c : decodeUtf8(text)) {
-        if (c == 0xFFFD)
-            return false;
-        if ((c < 0x20 || (c >= 0x7F && c <= 0x9F)) && !isCssWhiteSpace(c))
-            return false;
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Whether a colour can be read from the text: valid UTF-8 (a decoded U+FFFD stands for a
+// malformed sequence, and a typed U+FFFD is not part of any colour either) with no control
+// character but white space between its first and last alphanumeric character. Control
+// characters around a colour are trimmed as the hex reader trims every non-alphanumeric
+// character there (a pasted "\x1b6E56CF\x7f" is #6E56CF); inside it, they make it no colour.
+bool isPlainText(const std::vector<char32_t>& cps) {
+    if (std::find(cps.begin(), cps.end(), U'\uFFFD') != cps.end())
+        return false;
+    const auto first = std::find_if(cps.begin(), cps.end(), isUnicodeAlphanumeric);
+    const auto last = std::find_if(cps.rbegin(), cps.rend(), isUnicodeAlphanumeric).base();
+    return std::none_of(first, std::max(first, last),
+                        [](char32_t c) { return isControl(c) && !isCssWhiteSpace(c); });
+}
+
+// The text without the control characters and white space at its ends, for the tokenizer; nullopt
+// when a control character other than white space is left (one before a closing parenthesis).
+std::optional<std::string> withoutOuterControls(const std::vector<char32_t>& cps) {
+    auto outer = [](char32_t c) { return isControl(c) || isCssWhiteSpace(c); };
+    const auto first = std::find_if_not(cps.begin(), cps.end(), outer);
+    const auto last = std::find_if_not(cps.rbegin(), std::make_reverse_iterator(first), outer).base();
+    std::string out;
+    for (auto it = first; it < last; ++it) {
+        if (isControl(*it) && !isCssWhiteSpace(*it))
+            return std::nullopt;
+        appendUtf8(out, *it);
     }
-    return true;
+    return out;
 }
 
 // ---- Tokens ------------------------------------------------------------------------------------
@@ -319,6 +341,12 @@ Linear decode(double r, double g, double b) {
     return {decode(r), decode(g), decode(b)};
 }
 
+// Chromas beyond that of every sRGB colour, in OKLCH (sRGB's largest is about 0.32, its blue) and
+// in CIE Lab (about 131, its blue too). Lowering a larger chroma to these keeps the colour outside
+// sRGB, so the gamut mapping still ends at the same edge.
+constexpr double kChromaBeyondSrgb = 0.5;
+constexpr double kLabChromaBeyondSrgb = 200;
+
 // Half a step of an 8-bit channel: a colour outside sRGB by less than this in every encoded
 // channel rounds to the bytes it already names.
 constexpr double kHalfByteStep = 0.5 / 255.0;
@@ -344,13 +372,14 @@ std::optional<RGBAColor> withinHalfAStep(const Linear& linear, double alpha) {
 }
 
 // The finished colour: nullopt when the arithmetic overflowed (a component near the largest
-// double); the clamped colour within half a byte step of sRGB; else the gamut-mapped encoding.
+// double); the clamped colour within half a byte step of sRGB; else the gamut-mapped encoding of
+// its OKLCH coordinates (fromOKLCH).
 std::optional<RGBAColor> finish(const Linear& linear, double alpha) {
     if (!std::isfinite(linear.r) || !std::isfinite(linear.g) || !std::isfinite(linear.b))
         return std::nullopt;
     if (const auto near = withinHalfAStep(linear, alpha))
         return near;
-    return OKLCH::gamutMapped(linear, alpha);
+    return ColorText::fromOKLCH(OKLCH::fromLinearSRGB(linear), alpha);
 }
 
 // The same for a colour given in OKLCH, whose gamut mapping works on these coordinates directly.
@@ -426,9 +455,14 @@ std::optional<RGBAColor> readFunction(const std::string& name, const std::vector
         const double L = std::clamp(a->values[0], 0.0, 100.0);
         double A = a->values[1], B = a->values[2];
         if (lch) {
-            const double chroma = std::max(a->values[1], 0.0);
+            const double chroma = std::min(std::max(a->values[1], 0.0), kLabChromaBeyondSrgb);
             A = chroma * std::cos(degreesToRadians(a->values[2]));
             B = chroma * std::sin(degreesToRadians(a->values[2]));
+        } else if (const double chroma = std::hypot(A, B); chroma > kLabChromaBeyondSrgb) {
+            // Far outside every gamut the Lab point's OKLCH lightness runs off to black or white:
+            // the chroma is lowered in Lab first, along the same hue, as for lch().
+            A *= kLabChromaBeyondSrgb / chroma;
+            B *= kLabChromaBeyondSrgb / chroma;
         }
         return finish(labToLinearSrgb(L, A, B), a->alpha);
     }
@@ -480,13 +514,17 @@ std::array<double, 3> hslToRgb(double hue, double saturation, double lightness) 
     return {f(0), f(8), f(4)};
 }
 
-std::optional<RGBAColor> read(std::string_view text) {
-    if (!isPlainText(text))
+std::optional<RGBAColor> read(std::string_view input) {
+    const std::vector<char32_t> cps = decodeUtf8(input);
+    if (!isPlainText(cps))
         return std::nullopt;
-    if (std::optional<RGBAColor> hex = RGBAColor::fromCssHex(text))
+    if (std::optional<RGBAColor> hex = RGBAColor::fromCssHex(input))
         return hex;
+    const std::optional<std::string> text = withoutOuterControls(cps);
+    if (!text)
+        return std::nullopt;
 
-    const std::optional<std::vector<Token>> tokens = Tokenizer(text).run();
+    const std::optional<std::vector<Token>> tokens = Tokenizer(*text).run();
     if (!tokens || tokens->empty())
         return std::nullopt;
     const Token& first = tokens->front();
@@ -505,9 +543,14 @@ std::optional<RGBAColor> read(std::string_view text) {
 
 RGBAColor fromOKLCH(const OKLCH& color, double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
-    if (const auto near = withinHalfAStep(color.linearSRGB(), alpha))
+    // toSRGB narrows the chroma from the given one in 24 halvings: from 1e7 on, its smallest step
+    // is wider than the whole sRGB gamut and every such text came out gray. No sRGB colour has
+    // an OKLCH chroma above 0.33, so a larger one is lowered to kChromaBeyondSrgb first; the
+    // search then still ends at the edge of the gamut, with lightness and hue as given.
+    const OKLCH capped(color.lightness, std::min(color.chroma, kChromaBeyondSrgb), color.hue);
+    if (const auto near = withinHalfAStep(capped.linearSRGB(), alpha))
         return *near;
-    return color.toSRGB(alpha);
+    return capped.toSRGB(alpha);
 }
 
 } // namespace huewick::ColorText

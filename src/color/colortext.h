@@ -23,15 +23,17 @@ namespace ColorText {
 // Letter case does not matter; white space around the text and between components does not either.
 // Values outside a component's range are clamped where CSS clamps them (rgb channels, alpha,
 // Lab/OKLab lightness, negative chroma and saturation). A colour outside sRGB is brought inside
-// by OKLCH::gamutMapped (lightness and hue kept, chroma lowered), never clipped channel by
-// channel; only one that lies outside by less than half a byte step in every channel (a text
-// rounded to a few decimals) is clamped, since its bytes are already the colour it names. A text that is not
-// valid UTF-8, or holds control characters other than white space, is not a colour.
+// by fromOKLCH (lightness and hue kept, chroma lowered), never clipped channel by channel; only
+// one that lies outside by less than half a byte step in every channel (a text rounded to a few
+// decimals) is clamped, since its bytes are already the colour it names. A text that is not
+// valid UTF-8, or holds control characters other than white space between its first and last
+// letter or digit, is not a colour; control characters at its ends are trimmed.
 std::optional<RGBAColor> read(std::string_view text);
 
 // The colour that an oklch() text of these coordinates and alpha reads as: inside sRGB (or outside
 // by less than half a byte step) the colour itself, else OKLCH::toSRGB's (lightness and hue kept,
-// chroma lowered). Alpha is clamped to 0...1.
+// chroma lowered) of the coordinates with a chroma above 0.5, beyond every sRGB colour's, lowered
+// to 0.5 first. Alpha is clamped to 0...1.
 RGBAColor fromOKLCH(const OKLCH& color, double alpha);
 
 // CSS's hsl-to-rgb: hue in degrees (any), saturation and lightness in 0...1 → red, green, blue in

@@ -242,6 +242,74 @@ TEST(ColorText, OutsideSrgbIsMappedNotClipped) {
     EXPECT_LT(OKLCH(*p3red).chroma, 0.2578);
 }
 
+// A chroma far beyond sRGB keeps its lightness and hue: the mapping's 24 halvings from 1e7 would
+// end in the gray of that lightness, and from lab()'s 1e4 the OKLCH lightness ran off to black.
+// Every chroma beyond that of any sRGB colour lands on the same edge of the gamut.
+TEST(ColorText, AnEnormousChromaKeepsLightnessAndHue) {
+    const struct {
+        std::vector<const char*> texts; // all one colour
+        const char* hex;
+        double lightness, hue; // OKLCH of the edge colour
+    } cases[] = {
+        {{"oklch(60% 0.5 290)", "oklch(60% 1e4 290)", "oklch(60% 1e7 290)", "oklch(60% 1e300 290)",
+          "oklch(60% 1e999 290)"},
+         "#8557FF",
+         0.6,
+         290},
+        {{"oklab(60% 0.5 -0.5)", "oklab(60% 1e7 -1e7)", "oklab(60% 1e300 -1e300)"}, "#BE00F4", 0.6, 315},
+        {{"lch(50 200 135)", "lch(50 1e9 135)", "lab(50 -1e4 1e4)", "lab(50 -1e300 1e300)"},
+         "#008333",
+         0.5316,
+         148.23},
+    };
+    for (const auto& c : cases) {
+        for (const char* text : c.texts) {
+            const std::optional<RGBAColor> got = ColorText::read(text);
+            ASSERT_TRUE(got.has_value()) << text;
+            EXPECT_EQ(got->hex(), c.hex) << text;
+            const OKLCH o(*got);
+            EXPECT_NEAR(o.lightness, c.lightness, 1e-3) << text;
+            EXPECT_NEAR(o.hue, c.hue, 0.5) << text;
+        }
+    }
+    // Below that, the chroma given is where the search starts, as it always was.
+    EXPECT_EQ(ColorText::read("oklch(0.7 0.4 150)")->hex(), OKLCH(0.7, 0.4, 150).toSRGB(1).hex());
+    EXPECT_EQ(ColorText::read("oklch(0.45 0.49 250)")->hex(), OKLCH(0.45, 0.49, 250).toSRGB(1).hex());
+}
+
+// Control characters at the ends of a text are trimmed, as every character that is not a letter
+// or digit is trimmed from the ends of a hex text; between its first and last letter or digit they
+// make it no colour (see NotColours).
+TEST(ColorText, ControlCharactersAtTheEndsAreTrimmed) {
+    const struct {
+        const char* text;
+        const char* hex;
+    } cases[] = {
+        {"\x1b"
+         "6E56CF\x7f",
+         "#6E56CF"},
+        {"#FF0000\x01", "#FF0000"},
+        {"\x1b'#FF0000'\x1b", "#FF0000"}, // trimmed with the quotes, as hex trims them
+        {"'\x1b#FF0000\x07'", "#FF0000"},
+        {"#FF0000\xc2\x85", "#FF0000"}, // C1 NEL
+        {"\xc2\x9b"
+         "6E56CF80",
+         "#6E56CF"}, // C1 CSI
+        {"red\x7f", "#FF0000"},
+        {"\x1brgb(110 86 207)\x7f", "#6E56CF"},
+        {"\x07 oklch(54.17% 0.17903 288.03) \x1b", "#6E56CF"},
+    };
+    for (const auto& c : cases) {
+        const auto color = ColorText::read(c.text);
+        ASSERT_TRUE(color.has_value()) << c.hex;
+        EXPECT_EQ(color->hex(), c.hex);
+    }
+    // A NUL that starts the text counts too.
+    const auto nul = ColorText::read(std::string("\0#FF0000\0", 9));
+    ASSERT_TRUE(nul.has_value());
+    EXPECT_EQ(nul->hex(), "#FF0000");
+}
+
 // ---- Not colours -------------------------------------------------------------------------------
 
 TEST(ColorText, NotColours) {
@@ -259,8 +327,12 @@ TEST(ColorText, NotColours) {
         "bluee", "blu", "nearestred", "red blue", "currentcolor", "none", "inherit", "redd", "-red",
         oneMegabyte, longFunction,
         // control characters and malformed UTF-8
-        withNul, "\x01", "#FF0000\x01", "\x1b[31m#FF0000", "red\x7f", "#FF0000\xc2\x85", "\xed\xa0\x80",
-        "#FFF\xed\xb0\x80", "rgb(1 2 3)\xed\xa0\x80",
+        withNul, "\x01", "\x1b[31m#FF0000",
+        "#FF\x01"
+        "0000",
+        "r\x7f"
+        "ed",
+        "rgb(1 2 3\x01)", "rgb(1\xc2\x85 2 3)", "\xed\xa0\x80", "#FFF\xed\xb0\x80", "rgb(1 2 3)\xed\xa0\x80",
         "\xc0\xa3"
         "FFF",
         "#FF00\xff",
