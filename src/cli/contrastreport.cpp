@@ -1,6 +1,7 @@
 #include "cli/contrastreport.h"
 
 #include "color/apcacontrast.h"
+#include "color/decimaltext.h"
 #include "persistence/jsoncodec.h"
 
 #include <cmath>
@@ -31,20 +32,13 @@ Check check(const RGBAColor& foreground, const RGBAColor& background) {
             ratio >= 4.5, ratio >= 3.0, ratio >= 7.0, ratio >= 4.5};
 }
 
+// The numbers are written the same in every locale.
 std::string text(const Check& c) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer,
-                  "%s on %s\n"
-                  "WCAG 2 ratio      %.2f:1\n"
-                  "  AA  normal text %s (4.5:1)\n"
-                  "  AA  large text  %s (3:1)\n"
-                  "  AAA normal text %s (7:1)\n"
-                  "  AAA large text  %s (4.5:1)\n"
-                  "APCA Lc           %.1f\n",
-                  c.foreground.hex().c_str(), c.background.hex().c_str(), roundedTo(c.ratio, 2),
-                  verdict(c.aaNormal), verdict(c.aaLarge), verdict(c.aaaNormal), verdict(c.aaaLarge),
-                  roundedTo(c.apcaLc, 1) + 0.0); // + 0.0: no "-0.0"
-    return buffer;
+    return c.foreground.hex() + " on " + c.background.hex() + "\n" + "WCAG 2 ratio      " +
+           fixedDecimal(roundedTo(c.ratio, 2), 2) + ":1\n" + "  AA  normal text " + verdict(c.aaNormal) +
+           " (4.5:1)\n" + "  AA  large text  " + verdict(c.aaLarge) + " (3:1)\n" + "  AAA normal text " +
+           verdict(c.aaaNormal) + " (7:1)\n" + "  AAA large text  " + verdict(c.aaaLarge) + " (4.5:1)\n" +
+           "APCA Lc           " + fixedDecimal(roundedTo(c.apcaLc, 1) + 0.0, 1) + "\n"; // + 0.0: no "-0.0"
 }
 
 std::string json(const Check& c) {

@@ -129,13 +129,36 @@ int usageError(const std::string& message) {
 // How much of an argument an error line echoes.
 constexpr std::size_t kEchoedCharacters = 200;
 
-// The text as one line a terminal shows as it is: control characters (C0, DEL and C1) and the
-// bidirectional embeddings, overrides and isolates are written as escapes, a malformed UTF-8
-// byte as U+FFFD; cut after `maxCharacters` characters, with "…".
+// The invisible format characters (Unicode's Cf): the bidirectional marks, embeddings, overrides
+// and isolates, zero-width spaces and joiners, the word joiner and invisible operators, the
+// byte-order mark, interlinear annotation and the prepended concatenation marks, shorthand and
+// musical format controls, and the tags.
+bool isInvisibleFormat(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+        {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+        {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+        {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+        {0xE0020, 0xE007F},
+    };
+    for (const auto& [first, last] : kRanges)
+        if (c >= first && c <= last)
+            return true;
+    return false;
+}
+
+// The text as one line a terminal shows as it is: control characters (C0, DEL and C1), the line
+// and paragraph separators and every invisible format character are written as escapes, a
+// malformed UTF-8 byte as U+FFFD; cut after `maxCharacters` characters, with "…". Kept as they
+// are: the zero-width non-joiner and joiner (U+200C, U+200D), which Persian, Indic scripts and
+// emoji sequences need, and the tags of an emoji flag sequence (U+1F3F4, tags, cancel tag).
 std::string printable(const std::string& s, std::size_t maxCharacters = kEchoedCharacters) {
     std::string out;
     std::size_t shown = 0;
+    bool inFlagTags = false;
     for (const char32_t c : decodeUtf8(s)) {
+        const bool flagTag = inFlagTags && c >= 0xE0020 && c <= 0xE007F;
+        inFlagTags = c == 0x1F3F4 || (flagTag && c != 0xE007F);
         if (shown++ == maxCharacters) {
             out += "\u2026";
             break;
@@ -150,8 +173,10 @@ std::string printable(const std::string& s, std::size_t maxCharacters = kEchoedC
         else if (c < 0x20 || c == 0x7F) {
             std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned>(c));
             out += buffer;
-        } else if ((c >= 0x80 && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) {
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+        } else if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 ||
+                   (isInvisibleFormat(c) && c != 0x200C && c != 0x200D && !flagTag)) {
+            std::snprintf(buffer, sizeof buffer, c > 0xFFFF ? "\\U%08X" : "\\u%04X",
+                          static_cast<unsigned>(c));
             out += buffer;
         } else
             appendUtf8(out, c);
@@ -331,14 +356,15 @@ int paletteCommand(const std::vector<std::string>& args) {
         const auto written =
             PaletteFormats::writeFile(QString::fromStdString(output->second), palette, format);
         if (!written) {
-            std::fprintf(stderr, "huewick-cli: %s\n", written.error.toUtf8().constData());
+            // The reason names the path: outside text, escaped as any.
+            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(written.error.toStdString()).c_str());
             return 1;
         }
         return 0;
     }
     const Result<std::string> out = PaletteFormats::render(palette, format, terminalShowsColor());
     if (!out) {
-        std::fprintf(stderr, "huewick-cli: %s\n", out.error.c_str());
+        std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(out.error).c_str());
         return 1;
     }
     return writeAll(*out.value) ? 0 : 1;
@@ -575,7 +601,7 @@ int listCommand(const std::vector<std::string>& args) {
     if (format == "json") {
         const auto encoded = JsonCodec::encodeSavedPalettes(model.savedPalettes());
         if (!encoded.value) {
-            std::fprintf(stderr, "huewick-cli: %s\n", encoded.error.c_str());
+            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(encoded.error).c_str());
             return 1;
         }
         return writeAll(*encoded.value + "\n") ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "palette/palettegenerator.h"
 
 #include "color/colornamer.h"
+#include "color/decimaltext.h"
 
 #include <array>
 #include <cmath>
@@ -98,10 +99,9 @@ long long roundedInteger(double value) {
     return std::isfinite(r) && std::fabs(r) < 1e18 ? static_cast<long long>(r) : 0;
 }
 
+// "4.9:1 contrast", in every locale.
 std::string contrastDetail(double ratio) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f:1 contrast", ratio);
-    return buffer;
+    return fixedDecimal(ratio, 1) + ":1 contrast";
 }
 
 // A contrast rule holds only when it holds on the exact channels and on the bytes every export

@@ -1,6 +1,7 @@
 #include "palette/swatchexchange.h"
 
 #include "color/utf8.h"
+#include "palette/uniquenames.h"
 
 #include <bit>
 #include <cstdint>
@@ -97,6 +98,12 @@ std::string write(const GeneratedPalette& p) {
     groups.push_back({p.tonal.title, p.tonal.colors});
     groups.push_back({"Light theme", p.lightTheme.colors});
     groups.push_back({"Dark theme", p.darkTheme.colors});
+    // Programs find a swatch by its name, across the groups: each is unique, as in the installed
+    // list ("Base", "Base 2", … for the sections' base colours).
+    UniqueNames names;
+    for (Group& g : groups)
+        for (NamedColor& c : g.colors)
+            c.name = names.add(c.name);
     return write(groups);
 }
 

@@ -27,7 +27,8 @@ struct Group {
 std::string write(const std::vector<Group>& groups);
 
 // A palette's file: the source first, outside the groups, as "Source — <name>", then one group per
-// section (the harmonies, "Monochromatic", "Tonal scale", "Light theme", "Dark theme").
+// section (the harmonies, "Monochromatic", "Tonal scale", "Light theme", "Dark theme"). Names are
+// made unique over the whole file as UniqueNames makes them.
 std::string write(const GeneratedPalette& palette);
 
 } // namespace SwatchExchange

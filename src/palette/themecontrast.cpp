@@ -1,6 +1,7 @@
 #include "palette/themecontrast.h"
 
 #include "color/apcacontrast.h"
+#include "color/decimaltext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,7 @@ namespace huewick::ThemeContrast {
 namespace {
 
 std::string oneDecimal(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
+    return fixedDecimal(value, 1);
 }
 
 const NamedColor* roleById(const ThemePalette& theme, const std::string& id) {

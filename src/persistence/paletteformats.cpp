@@ -2,6 +2,7 @@
 
 #include "color/cssformat.h"
 #include "palette/swatchexchange.h"
+#include "palette/uniquenames.h"
 #include "persistence/fileaccess.h"
 #include "persistence/jsoncodec.h"
 
@@ -128,11 +129,13 @@ std::string css(const GeneratedPalette& p) {
 
 std::string gpl(const GeneratedPalette& p) {
     std::string out = "GIMP Palette\nName: Huewick \u2014 " + p.sourceName + "\nColumns: 8\n";
+    // A program finds a palette's colours by name: each is unique, as in the installed list.
+    UniqueNames names;
     for (const NamedColor& c : p.exportColors()) {
         const auto [r, g, b] = c.color.bytes();
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, "%3d %3d %3d\t", r, g, b);
-        out += buffer + c.name + "\n";
+        out += buffer + names.add(c.name) + "\n";
     }
     return out;
 }

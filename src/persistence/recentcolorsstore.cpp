@@ -1,10 +1,16 @@
 #include "persistence/recentcolorsstore.h"
 
+#include "color/cssformat.h"
 #include "persistence/fileaccess.h"
 #include "persistence/jsoncodec.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_set>
 
 namespace huewick {
 
@@ -32,7 +38,18 @@ std::optional<std::vector<RGBAColor>> RecentColorsStore::read(bool& exists) cons
 
 std::vector<RGBAColor> RecentColorsStore::load() const {
     bool exists = false;
-    return read(exists).value_or(std::vector<RGBAColor>{});
+    std::vector<RGBAColor> kept;
+    std::unordered_set<std::string> seen;
+    for (const RGBAColor& c : read(exists).value_or(std::vector<RGBAColor>{})) {
+        if (kept.size() == kMaxColors)
+            break;
+        const std::array<double, 4> channels{c.red, c.green, c.blue, c.alpha};
+        const bool inRange = std::all_of(channels.begin(), channels.end(),
+                                         [](double v) { return v >= 0 && v <= 1; }); // NaN fails
+        if (inRange && seen.insert(CssFormat::hex(c)).second)
+            kept.push_back(c);
+    }
+    return kept;
 }
 
 Result<void, QString> RecentColorsStore::save(const std::vector<RGBAColor>& colors) const {

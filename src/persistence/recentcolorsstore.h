@@ -16,6 +16,8 @@ class RecentColorsStore {
   public:
     // The file is read only when it is a regular file of at most this size.
     static constexpr qint64 kMaxBytes = 64 * 1024;
+    // The most colours a load gives.
+    static constexpr std::size_t kMaxColors = 12;
 
     explicit RecentColorsStore(QString path = defaultPath());
 
@@ -25,7 +27,10 @@ class RecentColorsStore {
     const QString& path() const { return m_path; }
 
     // The colours in file order; none when the file is missing or cannot be read (a link to
-    // something else than a regular file, too large, not the format). Never changes the file.
+    // something else than a regular file, too large, not the format). The file is ours alone, so
+    // it is not taken as it stands: an entry whose channels are not all finite numbers from 0 to 1
+    // is dropped, a colour that comes again (the same hex text with alpha) only counts where it
+    // comes first, the newest, and at most kMaxColors are given. Never changes the file.
     std::vector<RGBAColor> load() const;
 
     // Writes exactly this list, atomically, creating the folder. A file there that cannot be read

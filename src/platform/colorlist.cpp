@@ -32,13 +32,23 @@ bool isControlOrBreak(char16_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
-// The text as UTF-8 for one line of the file: controls and line breaks become spaces and the
-// result is cut at a character boundary to at most maxBytes bytes.
+// The bidirectional controls: the Arabic letter mark, the left-to-right and right-to-left marks,
+// embeddings, overrides and isolates. In a file they would reorder what a program shows of it.
+bool isBidiControl(char16_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// The text as UTF-8 for one line of the file: controls and line breaks become spaces, the
+// bidirectional controls are removed, and the result is cut at a character boundary to at most
+// maxBytes bytes. Keys are made unique from this text, so they are unique as they are written.
 QByteArray lineText(const QString& text, qsizetype maxBytes) {
-    QString flat = text;
-    for (QChar& c : flat) {
-        if (isControlOrBreak(c.unicode()))
-            c = u' ';
+    QString flat;
+    flat.reserve(text.size());
+    for (const QChar c : text) {
+        if (isBidiControl(c.unicode()))
+            continue;
+        flat += isControlOrBreak(c.unicode()) ? QChar(u' ') : c;
     }
     QByteArray utf8 = flat.toUtf8();
     if (utf8.size() <= maxBytes)
@@ -128,8 +138,9 @@ void ColorList::setColor(const RGBAColor& color, const QString& key) {
 }
 
 void ColorList::appendColor(const RGBAColor& color, const QString& name) {
-    const QString base =
-        QString::fromUtf8(lineText(name.isEmpty() ? QStringLiteral("Color") : name, maxKeyBytes));
+    QString base = QString::fromUtf8(lineText(name, maxKeyBytes));
+    if (base.isEmpty()) // also a name of bidirectional controls only
+        base = QStringLiteral("Color");
     QString key = base;
     if (m_index.contains(key)) {
         // Every number below the one kept for this base is taken already, so each base's numbers

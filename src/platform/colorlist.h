@@ -46,7 +46,8 @@ class ColorList {
     // Replaces the colour of an existing key where it stands; a new key goes to the end.
     void setColor(const RGBAColor& color, const QString& key);
     // Adds the colour at the end under a key made from its name as the file writes it: controls
-    // and line breaks as spaces, cut to fit its line ("Color" for an empty name). When the list
+    // and line breaks as spaces, bidirectional controls removed, cut to fit its line ("Color" for
+    // a name that is empty then). When the list
     // holds that key already, the first of "<key> 2", "<key> 3", … that it does not (the key cut
     // shorter where the number would not fit), so every key in the file is unique.
     void appendColor(const RGBAColor& color, const QString& name);
@@ -68,8 +69,9 @@ class ColorList {
     static ColorList parse(const QByteArray& text, const QString& fallbackName);
 
     // The file's bytes: the four header lines, then one line per colour, "%3d %3d %3d\t<key>".
-    // Control characters (C0, DEL, C1) and line breaks in the name and keys become spaces, and
-    // they are cut at a character boundary so that every line stays under 1,000 bytes. Alpha is
+    // Control characters (C0, DEL, C1) and line breaks in the name and keys become spaces, the
+    // bidirectional controls are removed, and they are cut at a character boundary so that every
+    // line stays under 1,000 bytes. Alpha is
     // not written.
     QByteArray toGpl() const;
 

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "testlocale.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -368,7 +370,8 @@ TEST_F(Cli, EchoedArgumentsAreEscapedAndCut) {
          "31m",
          "\uFFFD"
          "31m"}, // a lone C1 byte, which 8-bit terminals read as CSI
-        {"\u00e9\u2028\U0001F600", "\u00e9\u2028\U0001F600"}, // printable characters stay as they are
+        {"\u00e9\u2028\U0001F600",
+         "\u00e9\\u2028\U0001F600"}, // the line separator escaped, the rest as it is
         {longInput, longInput.substr(0, 200) + "\u2026"},
         {std::string(199, '#') + "\u00e9", std::string(199, '#') + "\u00e9"}, // 200 characters: whole
     };
@@ -399,6 +402,61 @@ TEST_F(Cli, PaletteNamesAreEscapedInStatusesAndListings) {
     r = run({"delete", QString::fromStdString(id.toString())});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "Deleted " + shown + "\n");
+}
+
+// Every bidirectional control and invisible format character in a name is shown escaped, so a
+// listing reads as it is stored; the joiners that scripts and emoji need are kept, as is the
+// tag sequence of a subdivision flag.
+TEST_F(Cli, InvisibleCharactersInNamesAreEscapedButJoinersKept) {
+    const struct {
+        const char* name;
+        const char* shown;
+    } cases[] = {
+        {"a\u061Cb", "a\\u061Cb"},
+        {"a\u200Bb", "a\\u200Bb"},
+        {"a\u200Eb", "a\\u200Eb"},
+        {"a\u200Fb", "a\\u200Fb"},
+        {"a\u2060b", "a\\u2060b"},
+        {"a\uFEFFb", "a\\uFEFFb"},
+        {"a\u2028b", "a\\u2028b"},
+        {"a\u2029b", "a\\u2029b"},
+        {"a\u00ADb", "a\\u00ADb"},
+        {"a\u2066b\u2069", "a\\u2066b\\u2069"},
+        {"a\U000E0041b", "a\\U000E0041b"}, // a tag outside a flag
+        {"\u0645\u06CC\u200C\u0634\u0648\u062F", "\u0645\u06CC\u200C\u0634\u0648\u062F"}, // ZWNJ in Persian
+        {"\U0001F469\u200D\U0001F4BB", "\U0001F469\u200D\U0001F4BB"},                     // ZWJ emoji
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F",
+         "\U0001F3F4\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F"}, // England's flag
+    };
+    std::vector<huewick::SavedPalette> list;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        list.push_back({huewick::Uuid::fromString("00000000-0000-4000-8000-00000000000" +
+                                                  std::string(1, "0123456789abcdef"[i]))
+                            .value(),
+                        cases[i].name,
+                        huewick::Timestamp{},
+                        *huewick::RGBAColor::fromHex("#6E56CF"),
+                        {{"primary", "Primary", *huewick::RGBAColor::fromHex("#6E56CF"), std::nullopt}}});
+    writeSaved(list);
+    const CliRun r = run({"list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string line;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.substr(38, std::string(c.shown).size() + 2), std::string(c.shown) + "  ") << c.shown;
+    }
+}
+
+// A path is outside text: in a message on the terminal its controls are escapes too.
+TEST_F(Cli, PathsInMessagesAreEscaped) {
+    const QString path = home.path() + "/no\x1b]0;title\x07\x1b[2J\u009B2J/palette.gpl";
+    const CliRun r = run({"palette", "#6E56CF", "--format", "gpl", "-o", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\u009B"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no\\x1B]0;title\\x07\\x1B[2J\\u009B2J/palette.gpl"), std::string::npos) << r.err;
 }
 
 // A relative XDG_DATA_HOME or XDG_CONFIG_HOME is not a base folder: the defaults under HOME apply,
@@ -829,6 +887,37 @@ TEST_F(Cli, SettingsListGetAndSet) {
     EXPECT_EQ(off.exitCode, 1);
     EXPECT_NE(off.err.find("was changed by hand; it is left as it is"), std::string::npos) << off.err;
     EXPECT_TRUE(read(hand.fileName()).contains("/opt/huewick"));
+}
+
+// Every output is the same bytes in a German session as in C.UTF-8: no decimal comma in a ratio, a
+// detail text ("17.5:1 contrast"), a CSS text or a JSON number.
+TEST_F(Cli, OutputsAreTheSameInEveryLocale) {
+    const huewick::test::GermanNumbers german; // only to learn whether the locale is installed
+    if (!german.active())
+        GTEST_SKIP() << huewick::test::kGermanLocale
+                     << " is not installed (scripts/install-deps generates it)";
+    const QStringList commands[] = {
+        {"contrast", "#6E56CF", "#FFFFFF"},
+        {"contrast", "#6E56CF", "#FFFFFF", "--format", "json"},
+        {"parse", "oklch(60% 0.1 30 / 0.425494)", "--format", "oklch"},
+        {"parse", "hsl(233.7 74% 56.9% / 0.424)", "--format", "hsl"},
+        {"parse", "rgb(10 20 30 / 50%)", "--format", "json"},
+    };
+    std::vector<QStringList> all(std::begin(commands), std::end(commands));
+    for (const char* format : {"text", "json", "css", "gpl", "tokens", "tailwind"})
+        all.push_back({"palette", "#6E56CF", "--format", format});
+    for (const QStringList& args : all) {
+        const CliRun inC = run(args, {{"LC_ALL", "C.UTF-8"}});
+        const CliRun inGerman = run(args, {{"LC_ALL", huewick::test::kGermanLocale}});
+        ASSERT_EQ(inC.exitCode, 0) << args.join(' ').toStdString() << ": " << inC.err;
+        EXPECT_EQ(inGerman.out, inC.out) << args.join(' ').toStdString();
+    }
+    EXPECT_NE(run({"contrast", "#6E56CF", "#FFFFFF"}, {{"LC_ALL", huewick::test::kGermanLocale}})
+                  .out.find("WCAG 2 ratio      5.39:1\n"),
+              std::string::npos);
+    EXPECT_NE(run({"palette", "#6E56CF", "--format", "json"}, {{"LC_ALL", huewick::test::kGermanLocale}})
+                  .out.find("\"detail\" : \"17.5:1 contrast\""),
+              std::string::npos);
 }
 
 } // namespace

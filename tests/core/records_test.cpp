@@ -1,6 +1,7 @@
 #include "palette/generatedpalette.h"
 #include "palette/palettegenerator.h"
 #include "palette/savedpalette.h"
+#include "palette/uniquenames.h"
 #include "palette/uuid.h"
 #include "palette/workspacetab.h"
 
@@ -152,6 +153,26 @@ TEST(Uuid, ParsesEitherCaseAndWritesUpperCase) {
     for (const char* bad : {"", "3F2B6C1E8A4D4C2B9E7A5D1F0B3C2A19", "3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A1G",
                             "3F2B6C1E-8A4D-4C2B-9E7A_5D1F0B3C2A19", "{3F2B6C1E-8A4D-4C2B-9E7A-5D1F0B3C2A1}"})
         EXPECT_FALSE(Uuid::fromString(bad)) << bad;
+}
+
+// The installed list's rule for the names of the palette files whose entries are found by name.
+TEST(UniqueNames, TheInstalledListsRule) {
+    const struct {
+        std::vector<std::string> names, written;
+    } cases[] = {
+        {{"Blue", "Blue", "Blue"}, {"Blue", "Blue 2", "Blue 3"}},
+        {{"Blue", "Blue", "Blue 2"}, {"Blue", "Blue 2", "Blue 2 2"}},
+        {{"Blue 2", "Blue", "Blue"}, {"Blue 2", "Blue", "Blue 3"}},
+        {{"", "", "Color"}, {"Color", "Color 2", "Color 3"}},
+        {{" ", " ", "blue", "Blue"}, {" ", "  2", "blue", "Blue"}}, // no trimming, no case folding
+    };
+    for (const auto& c : cases) {
+        huewick::UniqueNames unique;
+        std::vector<std::string> written;
+        for (const std::string& name : c.names)
+            written.push_back(unique.add(name));
+        EXPECT_EQ(written, c.written);
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -179,13 +182,18 @@ TEST(SwatchExchange, TheIndependentReaderReadsTheFixture) {
 }
 
 // A whole palette: the source outside the groups, then one group per section with every colour,
-// named as in the palette and with the palette's #RRGGBB, all normal colours.
+// named as in the palette and with the palette's #RRGGBB, all normal colours. Programs find a
+// swatch by its name, so a name that came before is followed by its count (each harmony's "Base"
+// is "Base", "Base 2", …): no two swatches share a name.
 TEST(SwatchExchange, APaletteReadsBackSectionBySection) {
     const GeneratedPalette p = PaletteGenerator::generate(hex("#6E56CF80"));
     std::vector<Swatch> expected{{"", "Source \u2014 Violet", "#6E56CF", 2}};
+    std::map<std::string, int> seen;
     auto add = [&](const std::string& title, const std::vector<NamedColor>& colors) {
-        for (const NamedColor& c : colors)
-            expected.push_back({title, c.name, c.color.hex(), 2});
+        for (const NamedColor& c : colors) {
+            const int n = ++seen[c.name];
+            expected.push_back({title, n == 1 ? c.name : c.name + " " + std::to_string(n), c.color.hex(), 2});
+        }
     };
     for (const PaletteSection& s : p.harmonySections)
         add(s.title, s.colors);
@@ -203,6 +211,9 @@ TEST(SwatchExchange, APaletteReadsBackSectionBySection) {
         EXPECT_EQ(read[i].hex, expected[i].hex);
         EXPECT_EQ(read[i].kind, 2);
     }
+    std::set<std::string> names;
+    for (const Swatch& swatch : read)
+        EXPECT_TRUE(names.insert(swatch.name).second) << swatch.name;
 }
 
 } // namespace

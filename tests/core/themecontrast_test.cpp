@@ -2,7 +2,11 @@
 
 #include "palette/palettegenerator.h"
 
+#include "testlocale.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using huewick::RGBAColor;
 namespace ThemeContrast = huewick::ThemeContrast;
@@ -54,6 +58,31 @@ TEST(ThemeContrast, GroundsAndRolesWithoutOne) {
     ASSERT_EQ(figures.size(), 1u);
     EXPECT_EQ(figures[0].label, "21.0:1 contrast");
     EXPECT_FALSE(figures[0].lc.has_value());
+}
+
+// The figures the themes spell, "17.5:1 contrast" and "17.5:1 · Lc 101", are the same in a German
+// locale, whose decimal comma a number written through the C library's locale would take.
+TEST(ThemeContrast, TextsAreTheSameInEveryLocale) {
+    const RGBAColor source = *RGBAColor::fromHex("#6E56CF");
+    const auto inC = huewick::PaletteGenerator::generate(source);
+    const auto figuresInC = ThemeContrast::figures(inC.darkTheme);
+    const huewick::test::GermanNumbers german;
+    if (!german.active())
+        GTEST_SKIP() << huewick::test::kGermanLocale
+                     << " is not installed (scripts/install-deps generates it)";
+    const auto inGerman = huewick::PaletteGenerator::generate(source);
+    EXPECT_EQ(inGerman, inC);
+    const auto text = std::find_if(inGerman.lightTheme.colors.begin(), inGerman.lightTheme.colors.end(),
+                                   [](const huewick::NamedColor& c) { return c.id == "text"; });
+    ASSERT_NE(text, inGerman.lightTheme.colors.end());
+    EXPECT_EQ(text->detail, "17.5:1 contrast");
+    const auto figures = ThemeContrast::figures(inGerman.darkTheme);
+    ASSERT_EQ(figures.size(), figuresInC.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        EXPECT_EQ(figures[i].label, figuresInC[i].label);
+        EXPECT_EQ(figures[i].spokenText, figuresInC[i].spokenText);
+    }
+    EXPECT_EQ(ThemeContrast::figures(inGerman.lightTheme)[0].label, "17.5:1 · Lc 101");
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+#include <sstream>
+
 using namespace huewick;
 
 namespace {
@@ -48,6 +52,38 @@ TEST(PaletteFormats, GplIsOneLinePerExportedColor) {
         0u);
     EXPECT_EQ(static_cast<std::size_t>(std::count(gpl.begin(), gpl.end(), '\n')),
               3 + p.exportColors().size());
+}
+
+// A GIMP palette's colours are found by name: for a gray the harmonies' base and the
+// monochromatic base, both "Base" with different colours, are "Base" and "Base 2", as in the
+// installed list; the JSON form keeps the labels as they are.
+TEST(PaletteFormats, GplNamesAreUniqueAsInTheInstalledList) {
+    for (const char* source : {"#808080", "#7F7F80", "#6E56CF", "#000000", "#FFFFFF"}) {
+        SCOPED_TRACE(source);
+        const GeneratedPalette p = PaletteGenerator::generate(*RGBAColor::fromHex(source));
+        std::istringstream lines(PaletteFormats::gpl(p));
+        std::string line;
+        std::set<std::string> names;
+        std::vector<std::string> written;
+        for (int i = 0; std::getline(lines, line); ++i)
+            if (i >= 3) {
+                written.push_back(line.substr(line.find('\t') + 1));
+                EXPECT_TRUE(names.insert(written.back()).second) << line;
+            }
+        const std::vector<NamedColor> colors = p.exportColors();
+        ASSERT_EQ(written.size(), colors.size());
+        std::map<std::string, int> seen;
+        for (std::size_t i = 0; i < colors.size(); ++i) {
+            const int n = ++seen[colors[i].name];
+            EXPECT_EQ(written[i], n == 1 ? colors[i].name : colors[i].name + " " + std::to_string(n));
+        }
+    }
+    const GeneratedPalette gray = PaletteGenerator::generate(*RGBAColor::fromHex("#808080"));
+    const std::string gpl = PaletteFormats::gpl(gray);
+    EXPECT_NE(gpl.find("\tBase\n"), std::string::npos);
+    EXPECT_NE(gpl.find("\tBase 2\n"), std::string::npos);
+    EXPECT_EQ(PaletteFormats::render(gray, PaletteFormat::json, false).value->find("Base 2"),
+              std::string::npos);
 }
 
 TEST(PaletteFormats, TokensAreDesignTokensJson) {

@@ -50,6 +50,39 @@ TEST_F(RecentStore, RoundTripAndTheDefaultPlace) {
 }
 
 // What cannot be read gives no colours, stays where it is until the next save, which keeps it aside.
+// The file is ours alone: what a hand or another program put there is not taken as it stands.
+// Channels that are not finite numbers from 0 to 1 drop their entry, a colour that comes again
+// counts only where it comes first (the newest), and no more than 12 are given.
+TEST_F(RecentStore, ALoadDropsBadEntriesAndRepeatsAndKeepsTwelve) {
+    auto entry = [](const char* red, const char* green, const char* blue, const char* alpha) {
+        return QByteArray("{\"alpha\": ") + alpha + ", \"blue\": " + blue + ", \"green\": " + green +
+               ", \"red\": " + red + "}";
+    };
+    QByteArrayList entries{
+        entry("0.5", "0.5", "0.5", "1"),     entry("0.5", "0.5", "0.5", "1"), // the same twice
+        entry("1", "0", "-1e308", "1e308"),  entry("1.5", "0", "0", "1"),
+        entry("0", "0", "-0.001", "1"),      entry("0", "0", "0", "1.0000001"),
+        entry("0.5", "0.5", "0.5", "0.5"),   // the same hex, another alpha: kept
+        entry("0.50001", "0.5", "0.5", "1"), // the same hex text as the first: a repeat
+    };
+    for (int i = 0; i < 20; ++i)
+        entries.push_back(entry("0", "0", QByteArray::number(i / 255.0, 'g', 17), "1"));
+    write(path(), "[" + entries.join(",") + "]");
+    const std::vector<RGBAColor> loaded = RecentColorsStore(path()).load();
+    ASSERT_EQ(loaded.size(), 12u);
+    EXPECT_EQ(loaded[0], RGBAColor(0.5, 0.5, 0.5, 1));
+    EXPECT_EQ(loaded[1], RGBAColor(0.5, 0.5, 0.5, 0.5));
+    for (std::size_t i = 2; i < loaded.size(); ++i)
+        EXPECT_EQ(loaded[i], RGBAColor(0, 0, (i - 2) / 255.0, 1)) << i;
+
+    // 12 copies of one colour are one colour.
+    QByteArrayList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(entry("0.2", "0.4", "0.6", "1"));
+    write(path(), "[" + twelve.join(",") + "]");
+    EXPECT_EQ(RecentColorsStore(path()).load(), (std::vector<RGBAColor>{RGBAColor(0.2, 0.4, 0.6, 1)}));
+}
+
 TEST_F(RecentStore, UnreadableFilesAreNotReadAndAreKeptAsideOnSave) {
     const struct {
         const char* what;

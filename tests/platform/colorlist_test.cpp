@@ -117,6 +117,26 @@ TEST_F(ColorListTest, ControlsAndLineBreaksInKeysAndNameBecomeSpaces) {
         EXPECT_FALSE(text.contains(c)) << "U+" << std::hex << int(c.unicode());
 }
 
+// The file keeps no bidirectional control: they are removed from the name and from each key
+// before the keys are made unique, so "A<RLO>B" and "AB" are written "AB" and "AB 2".
+TEST_F(ColorListTest, BidiControlsAreRemovedBeforeKeysAreMadeUnique) {
+    ColorList list(QStringLiteral("Hue\u202Ewick\u2066"));
+    const QString names[] = {QStringLiteral("A\u202EB"),
+                             QStringLiteral("AB"),
+                             QStringLiteral("\u200FA\u061CB\u200E"),
+                             QStringLiteral("\u2066\u2067\u2068\u2069"),
+                             QStringLiteral("\u202A\u202B\u202C\u202D"),
+                             QStringLiteral("A\u200DB\u200C")}; // the joiners are no bidi controls
+    for (const QString& name : names)
+        list.appendColor(RGBAColor(0.5, 0.5, 0.5), name);
+    EXPECT_EQ(list.allKeys(), (QStringList{"AB", "AB 2", "AB 3", "Color", "Color 2", "A\u200DB\u200C"}));
+    const QString text = QString::fromUtf8(list.toGpl());
+    EXPECT_TRUE(text.contains(QStringLiteral("Name: Huewick\n")));
+    for (char16_t c :
+         {0x061C, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069})
+        EXPECT_FALSE(text.contains(QChar(c))) << "U+" << std::hex << int(c);
+}
+
 TEST_F(ColorListTest, LongKeysAndNamesAreCutAtACharacterBoundaryUnder1000Bytes) {
     struct Case {
         QString unit; // one character
