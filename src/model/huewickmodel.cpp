@@ -145,8 +145,9 @@ void HuewickModel::setColorVision(ColorVision vision) {
     if (vision == ColorVision::normal)
         setStatus(QStringLiteral("Viewing with normal vision"));
     else
+        // Short enough for the footer's line with the longest name, "achromatopsia".
         setStatus(QStringLiteral("Viewing as ") + text(std::string(rawValue(vision))) + kDot +
-                  QStringLiteral("copies keep the true colors"));
+                  QStringLiteral("copies stay true"));
 }
 
 void HuewickModel::showStatus(const QString& status, const QString& detail) {

@@ -118,7 +118,7 @@ class HuewickModel : public QObject {
     void setSelectedTab(WorkspaceTab tab);
 
     // Written by the footer's "View as" menu and the header's chip. Turning a simulation on says
-    // so once in the status ("Viewing as deuteranopia · copies keep the true colors"); turning it
+    // so once in the status ("Viewing as deuteranopia · copies stay true"); turning it
     // off says "Viewing with normal vision".
     void setColorVision(ColorVision vision);
 

@@ -562,7 +562,7 @@ TEST_F(Model, ColorVisionChangesPaintingNotCopies) {
     m->setColorVision(ColorVision::deuteranopia);
     m->setColorVision(ColorVision::deuteranopia);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(m->status(), "Viewing as deuteranopia \u00B7 copies keep the true colors");
+    EXPECT_EQ(m->status(), "Viewing as deuteranopia \u00B7 copies stay true");
     EXPECT_EQ(m->shownColor(violet), simulateColorVision(violet, ColorVision::deuteranopia));
     EXPECT_NE(m->shownColor(violet).hex(), violet.hex());
 
@@ -577,7 +577,7 @@ TEST_F(Model, ColorVisionChangesPaintingNotCopies) {
     EXPECT_EQ(m->colorVision(), ColorVision::deuteranopia);
 
     m->setColorVision(ColorVision::tritanopia);
-    EXPECT_EQ(m->status(), "Viewing as tritanopia \u00B7 copies keep the true colors");
+    EXPECT_EQ(m->status(), "Viewing as tritanopia \u00B7 copies stay true");
     m->setColorVision(ColorVision::normal);
     EXPECT_EQ(m->status(), "Viewing with normal vision");
     EXPECT_EQ(changes, 3);

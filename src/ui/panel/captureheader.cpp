@@ -211,7 +211,8 @@ void CaptureHeader::refreshSource() {
     m_mark->setColor(ui::readableOn(shown));
     m_copy->setToolTip(QStringLiteral("Copy ") + hex);
     m_copy->setAccessibleName(QStringLiteral("Copy ") + hex);
-    m_sample->setTint(toQColor(generated.source), ui::readableOn(generated.source));
+    // The tint as painted: under a simulation the simulated source, its title readable on that.
+    m_sample->setTint(toQColor(shown), ui::readableOn(shown));
 }
 
 void CaptureHeader::refreshColorVision() {
@@ -334,7 +335,8 @@ void CaptureHeader::setFieldInvalid(bool invalid) {
 }
 
 void CaptureHeader::setDropOutline(bool shown) {
-    static_cast<DropOutline*>(m_dropOutline)->setColor(ui::readableOn(m_model->generated().source));
+    static_cast<DropOutline*>(m_dropOutline)
+        ->setColor(ui::readableOn(m_model->shownColor(m_model->generated().source)));
     m_dropOutline->setVisible(shown);
     m_dropOutline->raise();
 }

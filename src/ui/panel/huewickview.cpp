@@ -104,6 +104,7 @@ HuewickView::HuewickView(HuewickModel* model, QWidget* parent) : QWidget(parent)
         showTab(m_model->selectedTab(), m_model->isAnimatingChange());
     });
     connect(model, &HuewickModel::generatedChanged, this, &HuewickView::refreshTint);
+    connect(model, &HuewickModel::colorVisionChanged, this, &HuewickView::refreshTint);
     // A new palette is a new workspace: each starts at its top again. A source adjusted or
     // undone is the same palette moved a little: the workspace stays where it was looked at.
     connect(model, &HuewickModel::generatedChanged, this, [this] {
@@ -346,10 +347,9 @@ void HuewickView::refreshSettings() {
 }
 
 void HuewickView::refreshTint() {
-    const RGBAColor& source = m_model->generated().source;
-    const QColor fill = toQColor(source);
-    const QColor text = ui::readableOn(source);
-    m_footer->setTint(fill, text);
+    // As painted: under a colour-vision simulation, the simulated source.
+    const RGBAColor shown = m_model->shownColor(m_model->generated().source);
+    m_footer->setTint(toQColor(shown), ui::readableOn(shown));
 }
 
 void HuewickView::fixTabOrder() {

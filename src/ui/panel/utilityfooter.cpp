@@ -10,6 +10,7 @@
 #include "ui/widgets/symbolicon.h"
 #include "ui/widgets/uistyle.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -43,7 +44,9 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
     m_menu = new QMenu(m_menuButton);
     m_menu->setObjectName(QStringLiteral("footerMenu"));
     // The panel's Ctrl+V does the same; the menu only shows the key.
-    QAction* paste = m_menu->addAction(QStringLiteral("Paste Color\tCtrl+V"));
+    QAction* paste = m_menu->addAction(
+        ui::SymbolIcon::icon(QStringLiteral("doc.on.clipboard"), m_menu, QPalette::WindowText),
+        QStringLiteral("Paste Color\tCtrl+V"));
     paste->setObjectName(QStringLiteral("pasteColor"));
     connect(paste, &QAction::triggered, model, [model] { model->paste(ColorPasteboard::clipboardOffer()); });
     // The panel's Ctrl+V also reads image data (or a copied image file) when no colour is there.
@@ -55,10 +58,12 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
         m_menu->addAction(ui::SymbolIcon::icon(QStringLiteral("paintpalette"), m_menu, QPalette::WindowText),
                           QStringLiteral("Open System Colors"));
     open->setObjectName(QStringLiteral("openSystemColors"));
-    // "View as": the colour visions, the current one checked; the model holds the choice. Not an
-    // exclusive group: Qt's styles draw an exclusive group's choice as a radio dot, not a check.
-    QMenu* viewAs = m_menu->addMenu(QStringLiteral("View as"));
+    // "View as": the colour visions, one of five, as radio marks; the model holds the choice.
+    QMenu* viewAs = m_menu->addMenu(ui::SymbolIcon::icon(QStringLiteral("eye"), m_menu, QPalette::WindowText),
+                                    QStringLiteral("View as"));
     viewAs->setObjectName(QStringLiteral("viewAsMenu"));
+    auto* visions = new QActionGroup(viewAs);
+    visions->setExclusive(true);
     auto syncChecks = [model, viewAs] {
         const auto actions = viewAs->actions();
         for (std::size_t i = 0; i < allColorVisions().size() && i < std::size_t(actions.size()); ++i)
@@ -71,11 +76,8 @@ UtilityFooter::UtilityFooter(HuewickModel* model, QWidget* parent) : QWidget(par
         action->setObjectName(QStringLiteral("viewAs:") +
                               QString::fromUtf8(raw.data(), qsizetype(raw.size())));
         action->setCheckable(true);
-        // Choosing the current one again keeps it checked.
-        connect(action, &QAction::triggered, model, [model, vision, syncChecks] {
-            model->setColorVision(vision);
-            syncChecks();
-        });
+        visions->addAction(action);
+        connect(action, &QAction::triggered, model, [model, vision] { model->setColorVision(vision); });
     }
     syncChecks();
     connect(model, &HuewickModel::colorVisionChanged, viewAs, syncChecks);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace huewick::ui {
 
 ColorStrip::ColorStrip(QWidget* parent) : QWidget(parent) {
@@ -31,12 +33,17 @@ void ColorStrip::paintEvent(QPaintEvent*) {
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 6, 6);
     painter.setClipPath(clip);
+    // The edges on whole device pixels of what is painted (at a scale of 1.5 a whole point can be
+    // half a device pixel), and the blocks filled without antialiasing, so that neighbours meet on
+    // one edge with no seam of the window between them wherever the strip lies.
+    const double dpr = painter.device()->devicePixelRatioF();
     const double n = double(m_colors.size());
+    const long deviceWidth = std::lround(width() * dpr);
+    painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < m_colors.size(); ++i) {
-        // Whole-pixel edges, so neighbouring blocks meet without a seam.
-        const int left = int(std::lround(width() * (double(i) / n)));
-        const int right = int(std::lround(width() * (double(i + 1) / n)));
-        painter.fillRect(QRect(left, 0, right - left, height()), m_colors[i]);
+        const double left = double(std::lround(deviceWidth * (double(i) / n))) / dpr;
+        const double right = double(std::lround(deviceWidth * (double(i + 1) / n))) / dpr;
+        painter.fillRect(QRectF(left, 0, right - left, height()), m_colors[i]);
     }
 }
 

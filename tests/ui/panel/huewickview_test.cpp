@@ -5,6 +5,7 @@
 #include "palette/swatchexchange.h"
 #include "platform/colorpasteboard.h"
 #include "platform/draggablecolorview.h"
+#include "platform/qcolorconversion.h"
 #include "ui/panel/captureheader.h"
 #include "ui/panel/huewickview.h"
 #include "ui/panel/statusline.h"
@@ -25,8 +26,10 @@
 #include "ui/widgets/panelbutton.h"
 #include "ui/widgets/swatchcell.h"
 #include "ui/widgets/textlabel.h"
+#include "ui/widgets/uistyle.h"
 
 #include <QAccessible>
+#include <QActionGroup>
 #include <QAnimationDriver>
 #include <QApplication>
 #include <QClipboard>
@@ -549,8 +552,7 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
     deutan->trigger(); // the current choice again: it stays on and checked
     EXPECT_TRUE(deutan->isChecked());
     EXPECT_EQ(m_model->colorVision(), ColorVision::deuteranopia);
-    EXPECT_EQ(m_model->status(),
-              QStringLiteral("Viewing as deuteranopia \u00B7 copies keep the true colors"));
+    EXPECT_EQ(m_model->status(), QStringLiteral("Viewing as deuteranopia \u00B7 copies stay true"));
     EXPECT_TRUE(chip->isVisible());
     EXPECT_EQ(chip->text(), QStringLiteral("Deuteranopia \u00D7"));
 
@@ -611,6 +613,57 @@ TEST_F(Panel, ViewAsPaintsTheSimulatedColorAndCopiesTheTrueOne) {
               m_model->savedPalettes()[0].colors[0].color.hex());
     pick("Studio");
     EXPECT_EQ(pixelAt(view()->header()->sourceSwatch()), "#6E56CF");
+}
+
+// "View as" is a one-of-five choice: radio marks of one exclusive group, and an icon beside it as
+// beside its neighbours. Under each simulation the prominent buttons are filled with the
+// simulated tint (their titles readable on it, as on any tint), and the status that says so fits
+// the footer's line whole.
+TEST_F(Panel, ViewAsIsARadioChoiceAndSimulatesTheTintsToo) {
+    UtilityFooter* footer = view()->footer();
+    QMenu* viewAs = footer->findChild<QMenu*>(QStringLiteral("viewAsMenu"));
+    ASSERT_NE(viewAs, nullptr);
+    EXPECT_FALSE(viewAs->menuAction()->icon().isNull());
+    EXPECT_FALSE(menuAction(footer, "pasteColor")->icon().isNull());
+    QActionGroup* group = viewAs->actions().value(0)->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), viewAs->actions());
+    EXPECT_EQ(int(group->actions().size()), int(allColorVisions().size()));
+
+    // What a prominent button looks like with a given tint, painted apart.
+    auto fillOf = [](ui::PanelButton* button, const QColor& tint) {
+        ui::PanelButton reference(ui::PanelButton::Kind::prominent, button->text());
+        reference.setPalette(button->palette());
+        reference.setFont(button->font());
+        reference.setSymbol(QStringLiteral("eyedropper"));
+        reference.setTint(tint, ui::readableOn(RGBAColor{tint.redF(), tint.greenF(), tint.blueF(), 1.0}));
+        reference.resize(button->size());
+        return reference.grab().toImage().pixelColor(3, button->height() / 2);
+    };
+    auto painted = [](ui::PanelButton* button) {
+        return button->grab().toImage().pixelColor(3, button->height() / 2);
+    };
+    ui::PanelButton* sample = view()->header()->sampleButton();
+    ui::PanelButton* save = footer->saveButton();
+    const RGBAColor source = m_model->generated().source;
+    auto* line = footer->statusLine();
+    for (QAction* action : group->actions()) {
+        action->trigger();
+        spin(10);
+        EXPECT_TRUE(action->isChecked());
+        const RGBAColor shown = simulateColorVision(source, m_model->colorVision());
+        const std::string what = action->objectName().toStdString();
+        for (ui::PanelButton* button : {sample, save})
+            EXPECT_EQ(painted(button), fillOf(button, toQColor(shown))) << what;
+        if (m_model->colorVision() != ColorVision::normal) {
+            EXPECT_NE(painted(sample), fillOf(sample, toQColor(source))) << what << ": not the true tint";
+        }
+        EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(m_model->status()),
+                  line->contentsRect().width())
+            << m_model->status().toStdString();
+        EXPECT_EQ(line->text(), m_model->status());
+    }
 }
 
 // The Themes workspace lists, under each theme, the colour visions for which two fills look alike

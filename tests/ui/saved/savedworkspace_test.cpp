@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
+#include <set>
+
 using namespace huewick;
 using namespace huewick::testing;
 
@@ -95,6 +98,41 @@ TEST_F(SavedList, StripShowsTheFirstTwelveColorsSharingTheWidth) {
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(image.pixelColor(int(block * (i + 0.5)), 8).rgb(), strip->colors()[std::size_t(i)].rgb())
             << i;
+}
+
+// Painted at any scale and at any offset (a point at 1.5 can start half a device pixel in), the
+// blocks meet on whole device pixels: across the strip's middle every pixel is one block's colour,
+// none shows the window through a seam or two blocks mixed.
+TEST(ColorStripPixels, BlocksMeetWithoutSeamsAtEveryScale) {
+    std::vector<NamedColor> colors;
+    for (int i = 0; i < 12; ++i)
+        colors.push_back(NamedColor{"c" + std::to_string(i), "C",
+                                    RGBAColor{i % 2 ? 0.1 : 0.0, 0.05 * i, i % 2 ? 0.0 : 0.3, 1.0},
+                                    std::nullopt});
+    ui::ColorStrip strip;
+    strip.setColors(colors);
+    for (const int width : {412, 411, 397})
+        for (const double scale : {1.0, 1.25, 1.5, 2.0})
+            for (const int offset : {0, 1}) {
+                strip.resize(width, 16);
+                QImage image(int(std::ceil((width + 2) * scale)), int(std::ceil(18 * scale)),
+                             QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::white);
+                strip.render(&image, QPoint(offset, 1), QRegion(), QWidget::DrawChildren);
+                const std::set<QRgb> blocks = [&] {
+                    std::set<QRgb> set;
+                    for (const QColor& c : strip.colors())
+                        set.insert(c.rgb());
+                    return set;
+                }();
+                const int y = int(9 * scale);
+                // Inside the rounded ends (radius 6), every pixel of the middle row.
+                for (int x = int(std::ceil((offset + 7) * scale)); x < int((offset + width - 7) * scale); ++x)
+                    ASSERT_TRUE(blocks.count(image.pixel(x, y)))
+                        << "scale " << scale << " offset " << offset << " width " << width << " x " << x
+                        << " " << QColor(image.pixel(x, y)).name().toStdString();
+            }
 }
 
 TEST_F(SavedList, DateIsAbbreviatedWithHoursAndMinutes) {
