@@ -150,9 +150,9 @@ std::optional<QByteArray> DesktopThemeApplier::readState() const {
     return read.bytes;
 }
 
-void DesktopThemeApplier::writeState(const QByteArray& json) const {
+Result<void, QString> DesktopThemeApplier::writeState(const QByteArray& json) const {
     QDir().mkpath(QFileInfo(statePath()).path());
-    (void)FileAccess::writeAtomically(statePath(), json);
+    return FileAccess::writeAtomically(statePath(), json);
 }
 
 DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme,
@@ -221,8 +221,12 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
             entry.insert(QStringLiteral("createdGtkCss"), gtkKind == Kind::none);
         gtkState.insert(QLatin1String(g.folder), entry);
         state.insert(QStringLiteral("gtk"), gtkState);
-        // The snapshot first: whatever happens next, Restore knows what to take back.
-        writeState(QJsonDocument(state).toJson());
+        // The snapshot first: whatever happens next, Restore knows what to take back. Without it
+        // nothing is changed, since nothing could be taken back.
+        if (auto kept = writeState(QJsonDocument(state).toJson()); !kept) {
+            report.problems << label + QStringLiteral(": ") + kept.error;
+            continue;
+        }
 
         const bool gtk4 = &g == &kGtkFolders[0];
         const std::string css =
@@ -260,11 +264,13 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
         ours.append(id);
         kde.insert(QStringLiteral("ours"), ours);
         state.insert(QStringLiteral("kde"), kde);
-        writeState(QJsonDocument(state).toJson());
+        const auto kept = writeState(QJsonDocument(state).toJson());
         const std::string scheme = DesktopThemeFormats::kdeColorScheme(
             theme, id.toStdString(), ("Huewick " + displayName).toStdString());
         QString error;
-        if (!QDir().mkpath(folder))
+        if (!kept)
+            error = kept.error;
+        else if (!QDir().mkpath(folder))
             error = QStringLiteral("could not create folder %1").arg(folder);
         else
             error = FileAccess::writeAtomically(file, QByteArray::fromStdString(scheme)).error;
@@ -290,7 +296,9 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
             kde.insert(QStringLiteral("ours"), ours);
         }
         state.insert(QStringLiteral("kde"), kde);
-        writeState(QJsonDocument(state).toJson());
+        if (kept)
+            if (auto after = writeState(QJsonDocument(state).toJson()); !after)
+                report.problems << QStringLiteral("KDE: ") + after.error;
     }
 
     // GNOME: the nearest named accent, where the setting exists.
@@ -308,13 +316,16 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
                 gnome.insert(QStringLiteral("previous"), QString::fromUtf8(get.output).trimmed());
         }
         state.insert(QStringLiteral("gnome"), gnome);
-        writeState(QJsonDocument(state).toJson());
+        const auto kept = writeState(QJsonDocument(state).toJson());
         const RGBAColor primary = theme.color("Primary").value_or(RGBAColor(0, 0, 0));
         const QString accent = QString::fromUtf8(DesktopThemeFormats::nearestGnomeAccent(primary).data());
         const CommandRun set =
-            m_runner(QStringLiteral("gsettings"),
-                     {QStringLiteral("set"), QLatin1String(kGnomeSchema), QLatin1String(kGnomeKey), accent});
-        if (set.exitCode == 0)
+            kept ? m_runner(QStringLiteral("gsettings"), {QStringLiteral("set"), QLatin1String(kGnomeSchema),
+                                                          QLatin1String(kGnomeKey), accent})
+                 : CommandRun{};
+        if (!kept)
+            report.problems << QStringLiteral("GNOME accent: ") + kept.error;
+        else if (set.exitCode == 0)
             report.done << QStringLiteral("GNOME accent");
         else
             report.problems << QStringLiteral("GNOME accent: could not be set");

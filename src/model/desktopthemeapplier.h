@@ -1,5 +1,6 @@
 #pragma once
 
+#include "palette/result.h"
 #include "palette/themepalette.h"
 
 #include <QByteArray>
@@ -68,7 +69,7 @@ class DesktopThemeApplier {
   private:
     QString statePath() const;
     std::optional<QByteArray> readState() const;
-    void writeState(const QByteArray& json) const;
+    [[nodiscard]] Result<void, QString> writeState(const QByteArray& json) const;
 
     Folders m_folders;
     Runner m_runner;

@@ -215,3 +215,24 @@ TEST(GnomeAccent, NearestByOklab) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a snapshot nothing could be taken back, so nothing is changed: a state file that
+// cannot be written (here a folder stands at its place) leaves gtk.css, KDE and GNOME alone.
+TEST_F(DesktopThemeApplierTest, NoSnapshotNoChange) {
+    installKde();
+    installGsettings(true);
+    writeFile(gtkCss("gtk-4.0"), "/* mine */\n");
+    QDir().mkpath(m_folders.state + "/Huewick/desktop-colors/state.json");
+    auto a = applier();
+    const auto report = a.apply(m_palette.lightTheme, "Violet Light");
+    EXPECT_TRUE(report.done.isEmpty()) << report.done.join(' ').toStdString();
+    EXPECT_EQ(report.problems.size(), 4) << report.problems.join('\n').toStdString();
+    EXPECT_EQ(readAll(gtkCss("gtk-4.0")), "/* mine */\n");
+    EXPECT_FALSE(QFile::exists(m_folders.config + "/gtk-4.0/colors.css"));
+    EXPECT_TRUE(calls().filter("plasma").isEmpty());
+    EXPECT_TRUE(calls().filter("gsettings set").isEmpty());
+}
+
+} // namespace
