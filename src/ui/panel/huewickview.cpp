@@ -372,13 +372,15 @@ void HuewickView::fixTabOrder() {
         chain += m_saved->focusChain();
     else if (current)
         // The swatches in order, and the image colours' buttons where they stand among them
-        // (export and remove, then each colour's swatch and its Use).
+        // (export and remove, then each colour's swatch and its Use), and each theme's Apply to
+        // Desktop after its roles.
         for (auto* widget : current->findChildren<QWidget*>())
             if (qobject_cast<DraggableColorView*>(widget) ||
                 (qobject_cast<ui::PanelButton*>(widget) &&
                  qobject_cast<ImagePaletteView*>(widget->parentWidget())) ||
                 (qobject_cast<ui::PanelButton*>(widget) &&
-                 qobject_cast<ImageColorCell*>(widget->parentWidget())))
+                 qobject_cast<ImageColorCell*>(widget->parentWidget())) ||
+                widget->objectName() == QLatin1String("applyToDesktop"))
                 chain << widget;
     chain << m_footer->statusLine() << m_footer->saveButton() << m_footer->menuButton();
     for (int i = 1; i < chain.size(); ++i)

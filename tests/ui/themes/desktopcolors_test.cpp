@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -84,6 +85,19 @@ TEST_F(DesktopColorsPanel, ApplyFromATheme_RestoreFromTheMenu) {
     QAction* restore = view()->footer()->menu()->findChild<QAction*>(QStringLiteral("restoreDesktopColors"));
     ASSERT_NE(restore, nullptr);
     EXPECT_FALSE(restore->isVisible());
+
+    // Both buttons are in the keyboard's walk, after their theme's roles.
+    QStringList walked;
+    QWidget* first = view()->focusWidget() ? view()->focusWidget() : view();
+    first->setFocus();
+    for (int i = 0; i < 60; ++i) {
+        QWidget* now = QApplication::focusWidget();
+        if (now && now->objectName() == QStringLiteral("applyToDesktop"))
+            walked << now->parentWidget()->objectName();
+        QTest::keyClick(now ? now : view(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(walked.contains(QStringLiteral("lightTheme")) && walked.contains(QStringLiteral("darkTheme")))
+        << walked.join(' ').toStdString();
 
     darkApply->click();
     waitForDesktop();
