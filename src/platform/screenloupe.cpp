@@ -3,12 +3,14 @@
 #include "platform/loupeoverlay.h"
 #include "platform/loupepixel.h"
 
+#include <QApplication>
 #include <QColorSpace>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -22,7 +24,8 @@ namespace huewick {
 namespace {
 
 constexpr int kGrabRetryMs = 20;
-constexpr int kGrabAttempts = 100; // two seconds
+constexpr int kGrabAttempts = 100;   // two seconds
+constexpr int kAfterToolTipMs = 120; // a closed tooltip's window unmapped, what it covered painted
 
 // The screen's image in device pixels, in sRGB.
 QImage grabScreen(QScreen* screen) {
@@ -77,7 +80,32 @@ ScreenLoupe::~ScreenLoupe() {
 
 bool ScreenLoupe::open(std::function<void(std::optional<QColor>)> done) {
     teardown(true);
+    // A tooltip that shows now (the Sample button's, under the pointer that clicked it) would be
+    // frozen into the image: it is closed at once, and the screens are grabbed once it is gone and
+    // the windows under it have painted again. Qt's own hiding would wait 300 ms first.
+    bool hidTip = false;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            widget->hide();
+            hidTip = true;
+        }
+    QToolTip::hideText();
+    if (!hidTip)
+        return grabAndShow(std::move(done));
+    m_waiting = std::move(done);
+    const quint64 serial = ++m_openSerial;
+    QTimer::singleShot(kAfterToolTipMs, this, [this, serial] {
+        if (serial != m_openSerial || !m_waiting)
+            return;
+        auto done = std::exchange(m_waiting, nullptr);
+        // The screens could be read a moment ago; should they not be now, the pick ends as a cancel.
+        if (!grabAndShow(done))
+            done(std::nullopt);
+    });
+    return true;
+}
 
+bool ScreenLoupe::grabAndShow(std::function<void(std::optional<QColor>)> done) {
     // Grab every screen before the first overlay shows, so no overlay ends up in another's image.
     struct Shot {
         QScreen* screen;
@@ -283,6 +311,8 @@ void ScreenLoupe::finish(std::optional<QColor> color) {
 }
 
 void ScreenLoupe::teardown(bool immediately) {
+    ++m_openSerial; // a grab that waits for a tooltip to go does not happen
+    m_waiting = nullptr;
     if (m_grabRetry) {
         m_grabRetry->stop();
         m_grabRetry->deleteLater();

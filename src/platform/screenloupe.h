@@ -29,6 +29,8 @@ class ScreenLoupe : public QObject {
     // Grabs every screen and shows the loupe. `done` gets the picked pixel's colour, or absent when
     // the user cancelled; it is called once, from the loupe's input handling, never from inside
     // open(). False (nothing shown, `done` dropped) when no screen could be grabbed.
+    // A tooltip showing when it is called is closed first and the grab follows a moment later
+    // (open() then returns true; should the grab fail then, `done` gets absent).
     [[nodiscard]] bool open(std::function<void(std::optional<QColor>)> done);
 
     // Closes the loupe without calling `done`.
@@ -43,6 +45,7 @@ class ScreenLoupe : public QObject {
     void shown();
 
   private:
+    bool grabAndShow(std::function<void(std::optional<QColor>)> done);
     void onPointerMoved(LoupeOverlay* overlay, QPointF position, bool inside);
     void onPressed(LoupeOverlay* overlay, Qt::MouseButton button, QPointF position, bool inside);
     void onKey(int key);
@@ -60,6 +63,8 @@ class ScreenLoupe : public QObject {
     QPointer<LoupeOverlay> m_grabber;   // the overlay that holds the keyboard and mouse grabs
     std::optional<QPoint> m_warpTarget; // where the arrow keys last put the pointer (global, logical)
     std::function<void(std::optional<QColor>)> m_done;
+    std::function<void(std::optional<QColor>)> m_waiting; // while a closed tooltip goes
+    quint64 m_openSerial = 0;
     QTimer* m_grabRetry = nullptr;
     int m_grabAttempts = 0;
     bool m_keyboardGrabbed = false;

@@ -146,6 +146,20 @@ TEST_P(LoupeOnX11, PicksThePixelUnderThePointerOrCancels) {
     EXPECT_TRUE(m_samplerError.contains(QStringLiteral("picker shown"))) << m_samplerError.toStdString();
 }
 
+// A tooltip that shows as the sampling starts is not frozen into the loupe's image: a click where
+// it was picks the screen beneath it.
+TEST_F(LoupeFixture, TheFrozenImageHasNoTooltip) {
+    showImage(QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/loupe-two-colours.png"));
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    m_environment.insert(QStringLiteral("HUEWICK_MANUAL_TOOLTIP"), QStringLiteral("20,30"));
+    // The tooltip's text starts a little right of and below the point, and runs well past 100.
+    EXPECT_EQ(sample({{QStringLiteral("mousemove"), QStringLiteral("100"), QStringLiteral("56"),
+                       QStringLiteral("click"), QStringLiteral("1")}}),
+              "picked #336699")
+        << m_samplerError.toStdString();
+}
+
 // Every pixel of this pattern differs from all its neighbours, and its colour says where it is.
 QColor patternColor(int x, int y) {
     return QColor(x % 256, y % 256, 0x40 + 16 * (x / 256) + y / 256);
