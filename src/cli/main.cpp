@@ -74,8 +74,9 @@ constexpr const char* kHelp =
     "      --format gtk-css     ... as the named colours of libadwaita and GTK 4 (a colors.css)\n"
     "      --format gtk3-css    ... as the named colours of GTK 3 (a colors.css)\n"
     "      --appearance light|dark  the theme those three print (default light)\n"
-    "      -o, --output FILE  write FILE (atomically) instead of standard output: the file the\n"
-    "                      app's Export Palette writes (tailwind as a CommonJS module)\n"
+    "      -o, --output FILE  write FILE instead of standard output: the file the app's Export\n"
+    "                      Palette writes (tailwind as a CommonJS module), atomically; a FIFO\n"
+    "                      or a terminal is written in place; -o - writes it to standard output\n"
     "      --simulate TYPE[:SEVERITY]  the colours as seen with protanopia, deuteranopia,\n"
     "                      tritanopia or achromatopsia; a SEVERITY from 0 to 1 (default 1)\n"
     "                      gives the milder anomalous forms\n"
@@ -182,6 +183,11 @@ std::string printable(const std::string& s, std::size_t maxCharacters = kEchoedC
             appendUtf8(out, c);
     }
     return out;
+}
+
+// Whether the bytes are valid UTF-8 (they read as text and back unchanged).
+bool isUtf8(const std::string& bytes) {
+    return QString::fromStdString(bytes).toStdString() == bytes;
 }
 
 // A whole text (a palette name, a status, a reason) as one printable line, however long.
@@ -344,14 +350,40 @@ int paletteCommand(const std::vector<std::string>& args) {
         format = *f;
     }
     const auto output = a.options.find("output");
-    // Binary bytes never go to a terminal, nor to a pipe that might end in one.
+    // "-o -" is standard output: the bytes the file would hold.
+    const bool toStandardOutput = output != a.options.end() && output->second == "-";
+    // Binary bytes never go to a terminal, nor to a pipe that might end in one unasked.
     if (format == PaletteFormat::ase && output == a.options.end())
-        return usageError("--format ase writes a binary file: give it with -o FILE");
+        return usageError("--format ase writes a binary file: give it with -o FILE (or -o - into a pipe)");
+    if (format == PaletteFormat::ase && toStandardOutput && isatty(STDOUT_FILENO))
+        return usageError(
+            "--format ase writes a binary file: -o - needs standard output to be a file or a pipe");
+    // Qt's paths are UTF-8 text: bytes that are not would be written elsewhere, as U+FFFD.
+    if (output != a.options.end() && !toStandardOutput && !isUtf8(output->second)) {
+        // Its bytes outside ASCII as \xNN: they are what the user typed, and no character.
+        std::string shown;
+        for (const char c : output->second) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", static_cast<unsigned char>(c));
+            shown +=
+                static_cast<unsigned char>(c) >= 0x80 ? std::string(buffer) : printable(std::string(1, c));
+        }
+        std::fprintf(stderr, "huewick-cli: '%s' is not a UTF-8 path\n", shown.c_str());
+        return 2;
+    }
     const auto color = ColorText::read(a.positional[0]);
     if (!color)
         return notAColor(a.positional[0]);
     const GeneratedPalette palette =
         PaletteGenerator::generate(*color).simulated(simulation.vision, simulation.severity);
+    if (toStandardOutput) {
+        const Result<std::string> bytes = PaletteFormats::file(palette, format);
+        if (!bytes) {
+            std::fprintf(stderr, "huewick-cli: %s\n", printableWhole(bytes.error).c_str());
+            return 1;
+        }
+        return writeAll(*bytes.value) ? 0 : 1;
+    }
     if (output != a.options.end()) {
         const auto written =
             PaletteFormats::writeFile(QString::fromStdString(output->second), palette, format);

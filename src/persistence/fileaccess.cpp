@@ -257,13 +257,17 @@ QString FileAccess::temporaryPrefix(const QString& path) {
 }
 
 Result<void, QString> FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
+    // A file that is replaced keeps its mode, owner and group; a new one (also in the place of a
+    // link, which is replaced) is created as the shell creates one, 0666 less the umask.
+    struct stat old {};
+    const bool replacesFile = ::lstat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode);
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
         const QString suffix =
             QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
         temporary = QFile::encodeName(temporaryPrefix(path) + suffix);
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return writeError(path, errno);
     }
@@ -277,6 +281,15 @@ Result<void, QString> FileAccess::writeAtomically(const QString& path, const QBy
     };
     if (const int error = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())); error != 0)
         return fail(error);
+    if (replacesFile) {
+        // Owner and group first (a change of owner clears set-id bits); a writer that may not give
+        // the file away keeps at least its group where it is a member. What cannot be kept (a
+        // file system without owners) leaves the new file as created: the bytes matter more.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+                static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+        static_cast<void>(::fchmod(fd, old.st_mode & 0777));
+    }
     if (::fsync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {
@@ -297,6 +310,37 @@ Result<void, QString> FileAccess::writeAtomically(const QString& path, const QBy
         static_cast<void>(::fsync(dir));
         ::close(dir);
     }
+    return Result<void, QString>::success();
+}
+
+Result<void, QString> FileAccess::writeExport(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode))
+        return writeAtomically(path, bytes);
+    if (S_ISDIR(target.st_mode))
+        return writeError(path, EISDIR);
+    if (!S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))
+        return Result<void, QString>::failure(notRegularMessage(path));
+    // A FIFO, a terminal, /dev/stdout, /dev/null: written where it is, never replaced. Opened
+    // without waiting, so a FIFO that nothing reads is refused rather than a wait without end.
+    const int fd = ::open(name.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENXIO ? Result<void, QString>::failure(
+                                    QStringLiteral("Could not write %1: nothing reads from it").arg(path))
+                              : writeError(path, errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
+        ::close(fd);
+        return Result<void, QString>::failure(notRegularMessage(path));
+    }
+    // The reader takes the bytes at its own pace.
+    static_cast<void>(::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK));
+    const int error = writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        return writeError(path, errno);
+    if (error != 0)
+        return writeError(path, error);
     return Result<void, QString>::success();
 }
 

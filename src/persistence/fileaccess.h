@@ -88,10 +88,17 @@ class FileAccess {
     static QString sizeText(qint64 bytes);
     // Writes the bytes to the path atomically: a temporary file beside the target (temporaryPrefix
     // and 16 random hexadecimal digits), created afresh (never through a link or over anything
-    // already there), synced to the disk, then renamed over the target (and the folder synced, so
+    // already there) with the mode, owner and group of the regular file it replaces (where the
+    // writer may set them) or else 0666 less the umask, synced to the disk, then renamed over the
+    // target (and the folder synced, so
     // the rename survives a power cut). On any failure the target is untouched and the reason is
     // the system's own: "Could not write <path>: No space left on device".
     [[nodiscard]] static Result<void, QString> writeAtomically(const QString& path, const QByteArray& bytes);
+    // What an export writes to the path the user gave: a FIFO, a terminal or another character
+    // device (/dev/stdout, /dev/null) is written in place, never replaced (a FIFO that nothing
+    // reads is refused); a folder, a socket or a block device is refused; anything else, a link
+    // included, is written atomically as writeAtomically writes it.
+    [[nodiscard]] static Result<void, QString> writeExport(const QString& path, const QByteArray& bytes);
     // "<file>.saving-": the start of the temporary files' names (earlier versions ended them in
     // the writer's process id instead of random digits).
     static QString temporaryPrefix(const QString& path);

@@ -270,7 +270,7 @@ Result<void, QString> writeFile(const QString& path, const GeneratedPalette& p, 
     if (!bytes)
         return Result<void, QString>::failure(
             QStringLiteral("Could not write %1: %2").arg(path, QString::fromStdString(bytes.error)));
-    return FileAccess::writeAtomically(path, QByteArray::fromStdString(*bytes.value));
+    return FileAccess::writeExport(path, QByteArray::fromStdString(*bytes.value));
 }
 
 const std::vector<ExportFormat>& exportFormats() {

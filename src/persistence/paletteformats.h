@@ -52,8 +52,9 @@ std::string tailwind(const GeneratedPalette& palette);
 // object becomes a CommonJS module ("module.exports = {…};") that a Tailwind config can require.
 [[nodiscard]] Result<std::string> file(const GeneratedPalette& palette, PaletteFormat format);
 
-// Writes `file` of the palette to the path atomically (FileAccess::writeAtomically: nothing partial is
-// ever there, and a link at the path is replaced, not written through). The error says why
+// Writes `file` of the palette to the path as FileAccess::writeExport does: a file atomically
+// (nothing partial is ever there, and a link at the path is replaced, not written through), a
+// FIFO or a character device in place, never replaced. The error says why
 // ("Could not write /x/Violet.ase: Permission denied").
 [[nodiscard]] Result<void, QString> writeFile(const QString& path, const GeneratedPalette& palette,
                                               PaletteFormat format);

@@ -4,8 +4,9 @@ namespace huewick {
 
 // The XDG base-directory rules say a relative XDG_DATA_HOME or XDG_CONFIG_HOME is invalid and is
 // to be ignored. Qt 6.4 would use it relative to the current folder, so each program calls this
-// first, before anything asks for a standard location: a relative value is removed from the
-// environment, and the defaults (~/.local/share, ~/.config) apply.
+// first, before anything asks for a standard location: a relative value, or one that is not UTF-8
+// (which Qt's paths, UTF-8 text, would turn into another folder), is removed from the environment,
+// and the defaults (~/.local/share, ~/.config, ~/.local/state) apply.
 void ignoreRelativeXdgBaseFolders();
 
 } // namespace huewick

@@ -448,6 +448,40 @@ TEST_F(Cli, InvisibleCharactersInNamesAreEscapedButJoinersKept) {
     }
 }
 
+// -o - is standard output (ase too, into a pipe); -o with a path that is not UTF-8 is refused
+// rather than written under another name; an XDG folder that is not UTF-8 is ignored.
+TEST_F(Cli, OutputToStandardOutputAndPathsThatAreNotUtf8) {
+    const CliRun ase = run({"palette", "#6E56CF", "--format", "ase", "-o", "-"});
+    EXPECT_EQ(ase.exitCode, 0) << ase.err;
+    EXPECT_EQ(ase.out.substr(0, 4), "ASEF");
+    const CliRun gpl = run({"palette", "#6E56CF", "--format", "gpl", "-o", "-"});
+    EXPECT_EQ(gpl.out, *huewick::PaletteFormats::file(
+                            huewick::PaletteGenerator::generate(*huewick::RGBAColor::fromHex("#6E56CF")),
+                            huewick::PaletteFormat::gpl)
+                            .value);
+
+    // QProcess takes arguments as text: the byte goes through the shell.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home.path());
+    p.start("/bin/sh",
+            {"-c", QStringLiteral("exec \"$0\" palette '#6E56CF' --format gpl -o \"$(printf '\\377.gpl')\""),
+             HUEWICK_CLI});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_EQ(p.readAllStandardError().toStdString(), "huewick-cli: '\\xFF.gpl' is not a UTF-8 path\n");
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList());
+
+    p.start("/bin/sh", {"-c", QStringLiteral("XDG_DATA_HOME=\"$PWD/$(printf 'd\\377')\" exec \"$0\" save"),
+                        HUEWICK_CLI});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Huewick/saved-palettes.json"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".local"});
+}
+
 // A path is outside text: in a message on the terminal its controls are escapes too.
 TEST_F(Cli, PathsInMessagesAreEscaped) {
     const QString path = home.path() + "/no\x1b]0;title\x07\x1b[2J\u009B2J/palette.gpl";
@@ -716,7 +750,7 @@ TEST_F(Cli, OutputFileAndTheBinaryAseFormat) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')),
-              "huewick-cli: --format ase writes a binary file: give it with -o FILE");
+              "huewick-cli: --format ase writes a binary file: give it with -o FILE (or -o - into a pipe)");
 
     const huewick::GeneratedPalette palette =
         huewick::PaletteGenerator::generate(*huewick::RGBAColor::fromHex("#6E56CF"));

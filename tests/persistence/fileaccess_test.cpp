@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace huewick;
 
@@ -70,6 +74,94 @@ TEST(FileAccess, AMappedReadGrowsPastTheSizeTheFileGave) {
     const FileAccess::MappedBytes moved = std::move(maps.bytes);
     EXPECT_EQ(moved.view(), copy);
     EXPECT_TRUE(maps.bytes.view().empty());
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A rewrite keeps the replaced file's mode, owner and group; a new file is made as the shell makes
+// one, 0666 less the umask.
+TEST(FileAccess, ARewriteKeepsTheModeAndOwnerAndANewFileFollowsTheUmask) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.json"));
+    for (const mode_t mode : {0600, 0664, 0640, 0644, 0400}) {
+        SCOPED_TRACE(mode);
+        writeBytes(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_TRUE(FileAccess::writeAtomically(path, "new").succeeded);
+        EXPECT_EQ(modeOf(path) & 07777, mode);
+        ASSERT_TRUE(FileAccess::writeExport(path, "newer").succeeded);
+        EXPECT_EQ(modeOf(path) & 07777, mode);
+        QFile::remove(path);
+    }
+    for (const mode_t umask : {002, 022, 077}) {
+        SCOPED_TRACE(umask);
+        const mode_t before = ::umask(umask);
+        const auto written = FileAccess::writeAtomically(path, "new");
+        ::umask(before);
+        ASSERT_TRUE(written.succeeded);
+        EXPECT_EQ(modeOf(path) & 07777, 0666 & ~umask);
+        QFile::remove(path);
+    }
+    // Another user's file, rewritten by root, stays theirs.
+    if (::geteuid() == 0) {
+        writeBytes(path, "old");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        ASSERT_TRUE(FileAccess::writeAtomically(path, "new").succeeded);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+// An export into something that is not a regular file writes into it in place or is refused;
+// it is never replaced by a regular file.
+TEST(FileAccess, AnExportIntoAFifoOrADeviceWritesInPlaceAndNeverReplacesIt) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("out.gpl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // With nothing reading it: refused at once, no wait.
+    const auto unread = FileAccess::writeExport(fifo, "GIMP Palette\n");
+    EXPECT_FALSE(unread.succeeded);
+    EXPECT_EQ(unread.error, "Could not write " + fifo + ": nothing reads from it");
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    // With a reader: the reader gets the bytes, and the FIFO stays.
+    QByteArray received;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly))
+            received = f.readAll();
+    });
+    Result<void, QString> written = Result<void, QString>::failure(QString());
+    for (int attempt = 0; attempt < 500 && !written.succeeded; ++attempt) { // until the reader is there
+        written = FileAccess::writeExport(fifo, "GIMP Palette\n");
+        if (!written.succeeded)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reader.join();
+    EXPECT_TRUE(written.succeeded) << written.error.toStdString();
+    EXPECT_EQ(received, "GIMP Palette\n");
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+    // A character device is written in place; a link to one is followed, not replaced.
+    EXPECT_TRUE(FileAccess::writeExport(QStringLiteral("/dev/null"), "x").succeeded);
+    EXPECT_TRUE(S_ISCHR(modeOf(QStringLiteral("/dev/null"))));
+    const QString link = dir.filePath(QStringLiteral("null.gpl"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    EXPECT_TRUE(FileAccess::writeExport(link, "x").succeeded);
+    EXPECT_TRUE(S_ISLNK(modeOf(link)));
+    // A folder is refused and stays a folder.
+    const auto folder = FileAccess::writeExport(dir.path(), "x");
+    EXPECT_FALSE(folder.succeeded);
+    EXPECT_TRUE(S_ISDIR(modeOf(dir.path())));
 }
 
 } // namespace
