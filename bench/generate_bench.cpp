@@ -12,6 +12,7 @@ using huewick::RGBAColor;
 
 void BM_GenerateDefault(benchmark::State& state) {
     const RGBAColor source = *RGBAColor::fromHex("#6E56CF");
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop; `_` is unused
     for (auto _ : state)
         benchmark::DoNotOptimize(PaletteGenerator::generate(source));
     state.SetItemsProcessed(state.iterations());
@@ -40,6 +41,7 @@ std::vector<RGBAColor> variedSources() {
 
 void BM_GenerateVaried(benchmark::State& state) {
     const std::vector<RGBAColor> sources = variedSources();
+    // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop; `_` is unused
     for (auto _ : state)
         for (const RGBAColor& source : sources)
             benchmark::DoNotOptimize(PaletteGenerator::generate(source));

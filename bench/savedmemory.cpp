@@ -34,6 +34,7 @@ std::vector<SavedPalette> madeUpPalettes() {
     std::vector<SavedPalette> list;
     for (int i = 0; i < 1000; ++i) {
         std::vector<NamedColor> colors;
+        colors.reserve(60);
         for (int c = 0; c < 60; ++c)
             colors.push_back({"tone." + std::to_string(c), "Color " + std::to_string(c),
                               RGBAColor::fromStoredChannels((i % 256) / 255.0, c / 60.0, 0.5, 1),
@@ -91,7 +92,7 @@ void measure(const char* label, const QString& path) {
 
         SavedPalette more = loaded.value->front();
         more.id.bytes[0] ^= 0xFF;
-        const auto updated = PalettePersistence(path).update(
+        auto updated = PalettePersistence(path).update(
             *loaded.value, loaded.snapshot,
             [&more](std::vector<SavedPalette>& list) { list.insert(list.begin(), more); });
         if (!updated.value) {

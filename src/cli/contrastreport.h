@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace huewick {
-
 // What `huewick-cli contrast FG BG` prints: the WCAG 2 contrast ratio with its AA and AAA levels
 // for normal and large text, and the APCA lightness contrast of the text colour FG on BG.
-namespace ContrastReport {
+namespace huewick::ContrastReport {
 
 struct Check {
     RGBAColor foreground;
@@ -32,5 +30,4 @@ std::string text(const Check& check);
 // booleans, "apcaLc" (the full number), "background", "foreground" (hex) and "ratio" (two decimals).
 std::string json(const Check& check);
 
-} // namespace ContrastReport
-} // namespace huewick
+} // namespace huewick::ContrastReport

@@ -267,7 +267,7 @@ std::optional<Arguments> arguments(const std::vector<Token>& tokens, const std::
         for (std::size_t i = 1; i < tokens.size(); i += 2)
             if (tokens[i].kind != Kind::comma)
                 return std::nullopt;
-        for (int i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < 3; ++i) {
             const std::optional<double> v = component(tokens[2 * i], scales[i], false);
             if (!v)
                 return std::nullopt;

@@ -7,10 +7,8 @@
 #include <optional>
 #include <string_view>
 
-namespace huewick {
-
 // Reading a colour from the text a person types, pastes or drops: the forms of CSS Color 4.
-namespace ColorText {
+namespace huewick::ColorText {
 
 // The colour a text names, or nullopt when it names none (never a nearest guess):
 // - hex: #RGB, #RGBA, #RRGGBB, #RRGGBBAA, trimmed of non-alphanumeric characters at both ends as
@@ -40,5 +38,4 @@ RGBAColor fromOKLCH(const OKLCH& color, double alpha);
 // 0...1 (outside it for a lightness outside 0...1 or a saturation above 1).
 std::array<double, 3> hslToRgb(double hue, double saturation, double lightness);
 
-} // namespace ColorText
-} // namespace huewick
+} // namespace huewick::ColorText

@@ -4,14 +4,12 @@
 
 #include <string>
 
-namespace huewick {
-
 // The CSS texts of a colour, for pasting into style sheets. Each text reads back (with CSS Color 4's
 // own conversions, each channel rounded to a byte) to the colour's `hex`, and its alpha to the same
 // byte. Numbers are rounded half away from zero and written without trailing zeros; an alpha below
 // 1 is added as the AA pair of the hex form, or as " / 0.424", three decimals of that pair's byte
 // over 255, so that every text reads back to the same alpha byte.
-namespace CssFormat {
+namespace huewick::CssFormat {
 
 // "#6E56CF", or "#6E56CF80" when alpha < 1.
 std::string hex(const RGBAColor& color);
@@ -29,5 +27,4 @@ std::string hsl(const RGBAColor& color);
 // (chroma below 0.000001).
 std::string oklch(const RGBAColor& color);
 
-} // namespace CssFormat
-} // namespace huewick
+} // namespace huewick::CssFormat

@@ -5,13 +5,10 @@
 #include <optional>
 #include <string_view>
 
-namespace huewick {
-
 // The 148 named colours of CSS (CSS Color 4, the X11 names with rebeccapurple).
-namespace CssNamedColors {
+namespace huewick::CssNamedColors {
 
 // The opaque colour of a lower-case name ("rebeccapurple"), or nullopt for any other text.
 std::optional<RGBAColor> find(std::string_view lowerCaseName);
 
-} // namespace CssNamedColors
-} // namespace huewick
+} // namespace huewick::CssNamedColors

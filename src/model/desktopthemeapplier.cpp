@@ -22,7 +22,7 @@ namespace huewick {
 namespace {
 
 // The files read here are small text files; anything larger is not one we would edit.
-constexpr qint64 kReadLimit = 4 * 1024 * 1024;
+constexpr qint64 kReadLimit = qint64{4} * 1024 * 1024;
 constexpr int kCommandTimeoutMs = 15000;
 
 const char* const kOurHeader = "/* Huewick ";
@@ -285,7 +285,7 @@ DesktopThemeApplier::Report DesktopThemeApplier::apply(const ThemePalette& theme
         if (error.isEmpty()) {
             report.done << QStringLiteral("KDE");
             // The schemes of earlier applies are no longer active: only the newest stays.
-            for (const QJsonValue& older : ours)
+            for (const auto& older : ours)
                 if (older.toString() != id)
                     QFile::remove(folder + u'/' + older.toString() + QStringLiteral(".colors"));
             kde.insert(QStringLiteral("ours"), QJsonArray{id});
@@ -407,7 +407,7 @@ DesktopThemeApplier::Report DesktopThemeApplier::restore() {
         const CommandRun run = m_runner(QLatin1String(kKdeTool), {previous});
         if (run.exitCode == 0) {
             report.done << QStringLiteral("KDE");
-            for (const QJsonValue& ours : kde.value(QStringLiteral("ours")).toArray())
+            for (const auto& ours : kde.value(QStringLiteral("ours")).toArray())
                 QFile::remove(m_folders.data + QStringLiteral("/color-schemes/") + ours.toString() +
                               QStringLiteral(".colors"));
         } else {

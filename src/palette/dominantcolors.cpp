@@ -271,6 +271,7 @@ std::vector<ImageColor> DominantColors::extract(const LinearImage& image, int co
     for (Cluster& c : clusters)
         (c.weight / total < kMinimumShare ? dropped : kept).push_back(std::move(c));
     std::vector<OKLab> keptCentres;
+    keptCentres.reserve(kept.size());
     for (const Cluster& c : kept)
         keptCentres.push_back(c.centre);
     for (const Cluster& c : dropped)
@@ -284,6 +285,7 @@ std::vector<ImageColor> DominantColors::extract(const LinearImage& image, int co
         return p.l != q.l ? p.l > q.l : p.a != q.a ? p.a > q.a : p.b > q.b;
     });
     std::vector<ImageColor> out;
+    out.reserve(kept.size());
     for (const Cluster& c : kept)
         out.push_back({c.centre.toSRGB(1.0), c.weight / total});
     return out;

@@ -45,6 +45,7 @@ std::vector<Warning> forTheme(const ThemePalette& theme) {
     std::vector<Warning> warnings;
     for (ColorVision vision : allColorVisions()) {
         std::vector<RGBAColor> seen;
+        seen.reserve(fills.size());
         for (const NamedColor* fill : fills)
             seen.push_back(simulateColorVision(fill->color, vision));
         // Group alike fills: each fill joins the group of the first earlier fill it is alike with,

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace huewick {
-
 // Where a theme's coloured fills become hard to tell apart for some colour vision.
-namespace LookAlikeWarnings {
+namespace huewick::LookAlikeWarnings {
 
 // Two fills count as alike when the OKLab distance of their simulated colours is below this.
 //
@@ -39,5 +37,4 @@ const std::vector<std::string>& fillIds();
 // Empty when nothing is alike.
 std::vector<Warning> forTheme(const ThemePalette& theme);
 
-} // namespace LookAlikeWarnings
-} // namespace huewick
+} // namespace huewick::LookAlikeWarnings

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace huewick::ThemeContrast {
 namespace {
@@ -47,10 +48,12 @@ std::vector<Figure> figures(const ThemePalette& theme) {
         const long long whole = std::llround(lc);
         const std::string magnitude = std::to_string(std::llabs(whole));
         const std::string ratioText = oneDecimal(ratio);
-        out.push_back({role.id, ratio, lc,
-                       ratioText + ":1 \u00B7 Lc " + (whole < 0 ? "\u2212" : "") + magnitude,
-                       role.name + " on " + groundRole->name + ": contrast ratio " + ratioText +
-                           " to 1, APCA lightness contrast " + (whole < 0 ? "minus " : "") + magnitude});
+        std::string shown = ratioText;
+        shown.append(":1 \u00B7 Lc ").append(whole < 0 ? "\u2212" : "").append(magnitude);
+        std::string spoken = role.name;
+        spoken.append(" on ").append(groundRole->name).append(": contrast ratio ").append(ratioText);
+        spoken.append(" to 1, APCA lightness contrast ").append(whole < 0 ? "minus " : "").append(magnitude);
+        out.push_back({role.id, ratio, lc, std::move(shown), std::move(spoken)});
     }
     return out;
 }

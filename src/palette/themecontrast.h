@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace huewick {
-
 // The contrast figures a theme shows: for each role that carries a contrast (its detail mentions
 // "contrast"), the WCAG 2 ratio and the APCA lightness contrast of the role as text on its ground.
-namespace ThemeContrast {
+namespace huewick::ThemeContrast {
 
 struct Figure {
     std::string roleId;
@@ -26,5 +24,4 @@ std::optional<std::string> groundId(const std::string& roleId);
 // The figures in role order.
 std::vector<Figure> figures(const ThemePalette& theme);
 
-} // namespace ThemeContrast
-} // namespace huewick
+} // namespace huewick::ThemeContrast

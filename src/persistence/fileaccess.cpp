@@ -215,7 +215,10 @@ QString FileAccess::sizeText(qint64 bytes) {
 }
 
 QString FileAccess::systemMessage(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
+    // strerror_r, not strerror: saves and reads also run off the main thread. This is glibc's
+    // form, which returns the text (in the buffer or a static one).
+    char buffer[256];
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
 }
 
 Result<void, QString> FileAccess::createFolders(const QString& folder) {
@@ -227,8 +230,8 @@ Result<void, QString> FileAccess::createFolders(const QString& folder) {
     // One folder at a time from the root, so that the message names the one that could not be made.
     const QStringList parts = clean.split(u'/');
     QString prefix;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        prefix += parts[i];
+    for (const QString& part : parts) {
+        prefix += part;
         if (!prefix.isEmpty() && ::mkdir(QFile::encodeName(prefix).constData(), 0777) != 0 && errno != EEXIST)
             return failed(prefix, errno);
         prefix += u'/';

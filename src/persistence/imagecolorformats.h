@@ -7,11 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace huewick {
-
 // How `huewick-cli image` prints an image's colours, and the files they are exported as. The
 // title names where they came from (a file name, "the clipboard"); it is written on one line.
-namespace ImageColorFormats {
+namespace huewick::ImageColorFormats {
 
 enum class Format { text, json, css, gpl };
 std::optional<Format> formatFromName(std::string_view name);
@@ -32,5 +30,4 @@ std::string gpl(const std::vector<ImageColor>& colors, std::string_view title);
 
 std::string render(const std::vector<ImageColor>& colors, Format format, std::string_view title);
 
-} // namespace ImageColorFormats
-} // namespace huewick
+} // namespace huewick::ImageColorFormats

@@ -99,7 +99,7 @@ SaveLock::Attempt takeLock(SaveLock& lock, int timeoutMs) {
                             static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     std::uniform_int_distribution<int> pause(2, 25);
     for (;;) {
-        const SaveLock::Attempt attempt = lock.tryTake();
+        SaveLock::Attempt attempt = lock.tryTake();
         if (attempt.state != SaveLock::State::busy || waited.elapsed() >= timeoutMs)
             return attempt;
         QThread::msleep(static_cast<unsigned long>(pause(random)));

@@ -15,7 +15,7 @@ namespace huewick {
 class RecentColorsStore {
   public:
     // The file is read only when it is a regular file of at most this size.
-    static constexpr qint64 kMaxBytes = 64 * 1024;
+    static constexpr qint64 kMaxBytes = qint64{64} * 1024;
     // The most colours a load gives.
     static constexpr std::size_t kMaxColors = 12;
 

@@ -9,8 +9,8 @@
 #include <QList>
 #include <QSysInfo>
 
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>

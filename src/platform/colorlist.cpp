@@ -281,7 +281,7 @@ ColorList::WriteResult ColorList::writeBytes(const QString& path, const QByteArr
         // the path; the system's words for it are those of EACCES.
         if (reason.startsWith(QStringLiteral("Existing file ")) &&
             reason.endsWith(QStringLiteral(" is not writable")))
-            reason = QString::fromLocal8Bit(std::strerror(EACCES));
+            reason = FileAccess::systemMessage(EACCES);
         return WriteResult::failure(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
                                     reason);
     };

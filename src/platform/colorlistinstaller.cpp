@@ -19,7 +19,7 @@ namespace {
 
 // How much of an existing palette file is read to find our comment line, which we write as the
 // fourth line, after a name line of under 1,000 bytes.
-constexpr qint64 kMarkSearchBytes = 64 * 1024;
+constexpr qint64 kMarkSearchBytes = qint64{64} * 1024;
 
 // Whether the regular file at the path (through links) carries the comment line we write.
 bool isOurFile(const QString& path) {

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace huewick {
 
@@ -23,8 +24,8 @@ constexpr int kPropertyTimeoutMilliseconds = 500;
 DesktopTrayHostProbe::DesktopTrayHostProbe(QObject* parent)
     : DesktopTrayHostProbe(QDBusConnection::sessionBus(), parent) {}
 
-DesktopTrayHostProbe::DesktopTrayHostProbe(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), m_bus(bus) {}
+DesktopTrayHostProbe::DesktopTrayHostProbe(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {}
 
 bool DesktopTrayHostProbe::hostPresent() {
     return statusNotifierHostPresent() || xembedTrayPresent();

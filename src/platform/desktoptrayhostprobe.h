@@ -15,7 +15,7 @@ class DesktopTrayHostProbe : public QObject, public TrayHostProbing {
 
   public:
     explicit DesktopTrayHostProbe(QObject* parent = nullptr);
-    explicit DesktopTrayHostProbe(const QDBusConnection& bus, QObject* parent = nullptr);
+    explicit DesktopTrayHostProbe(QDBusConnection bus, QObject* parent = nullptr);
 
     bool hostPresent() override;
     void onChange(std::function<void()> changed) override;

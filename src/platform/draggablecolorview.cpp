@@ -23,9 +23,9 @@ constexpr double kBorderAlpha = 0.45;
 constexpr int kDragPixmapSide = 32;
 } // namespace
 
-DraggableColorView::DraggableColorView(const RGBAColor& color, const QString& label, double cornerRadius,
+DraggableColorView::DraggableColorView(const RGBAColor& color, QString label, double cornerRadius,
                                        std::function<void()> onClick, QWidget* parent)
-    : QAbstractButton(parent), m_color(color), m_label(label), m_cornerRadius(cornerRadius),
+    : QAbstractButton(parent), m_color(color), m_label(std::move(label)), m_cornerRadius(cornerRadius),
       m_onClick(std::move(onClick)) {
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::StrongFocus);

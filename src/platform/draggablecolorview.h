@@ -24,7 +24,7 @@ class DraggableColorView : public QAbstractButton {
     Q_OBJECT
 
   public:
-    DraggableColorView(const RGBAColor& color, const QString& label, double cornerRadius,
+    DraggableColorView(const RGBAColor& color, QString label, double cornerRadius,
                        std::function<void()> onClick, QWidget* parent = nullptr);
 
     const RGBAColor& color() const { return m_color; }

@@ -37,7 +37,7 @@ DecodedImage failed(DecodedImage::Failure failure, QString reason = {}, int widt
 void raiseAllocationLimit() {
     static const bool raised = [] {
         QImageReader::setAllocationLimit(int(std::max<qint64>(
-            QImageReader::allocationLimit(), ImageDecoder::kMaxPixels * 4 / (1024 * 1024) + 64)));
+            QImageReader::allocationLimit(), ImageDecoder::kMaxPixels * 4 / (qint64{1024} * 1024) + 64)));
         return true;
     }();
     (void)raised;

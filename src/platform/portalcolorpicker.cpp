@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <utility>
 
 namespace huewick {
 namespace {
@@ -39,8 +40,8 @@ std::optional<RGBAColor> colorOf(const QVariantMap& results) {
 
 } // namespace
 
-PortalColorPicker::PortalColorPicker(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), m_bus(bus) {}
+PortalColorPicker::PortalColorPicker(QDBusConnection bus, QObject* parent)
+    : QObject(parent), m_bus(std::move(bus)) {}
 
 PortalColorPicker::~PortalColorPicker() {
     cancel();

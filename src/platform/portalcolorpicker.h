@@ -26,7 +26,7 @@ class PortalColorPicker : public QObject {
   public:
     static constexpr int kDefaultCallTimeoutMs = 5000;
 
-    explicit PortalColorPicker(const QDBusConnection& bus = QDBusConnection::sessionBus(),
+    explicit PortalColorPicker(QDBusConnection bus = QDBusConnection::sessionBus(),
                                QObject* parent = nullptr);
     ~PortalColorPicker() override;
 

@@ -12,7 +12,8 @@ class TrayHostProbing {
     virtual bool hostPresent() = 0;
     // `changed` is called (on the main thread) when a host may have appeared, so a waiting caller
     // need not wait for its next look. Probes that cannot tell never call it.
-    virtual void onChange(std::function<void()> changed) { (void)changed; }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a sink; the probes that can tell keep it
+    virtual void onChange(std::function<void()> /*changed*/) {}
 };
 
 } // namespace huewick

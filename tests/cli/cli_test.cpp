@@ -357,7 +357,8 @@ TEST_F(Cli, PaletteNamesThatReadLikeFailuresStillSucceed) {
 // controls arrive as escapes, a malformed byte as U+FFFD, and an argument is cut after 200
 // characters.
 TEST_F(Cli, EchoedArgumentsAreEscapedAndCut) {
-    const std::string longInput = "#" + std::string(120 * 1024, 'A'); // one argument holds at most 128 KiB
+    const std::string longInput =
+        "#" + std::string(std::size_t{120} * 1024, 'A'); // one argument holds at most 128 KiB
     struct {
         std::string input;
         std::string shown;
@@ -698,10 +699,10 @@ std::vector<std::array<int, 3>> colorsIn(const std::string& out) {
                               int(std::lround(o["green"].toDouble() * 255)),
                               int(std::lround(o["blue"].toDouble() * 255))});
         } else if (v.isObject()) {
-            for (const QJsonValue& child : v.toObject())
+            for (const auto& child : v.toObject())
                 walk(child);
         } else if (v.isArray()) {
-            for (const QJsonValue& child : v.toArray())
+            for (const auto& child : v.toArray())
                 walk(child);
         }
     };
@@ -725,7 +726,7 @@ TEST_F(Cli, PaletteSimulatesItsColorsInEveryFormat) {
         EXPECT_EQ(run({"palette", "#6E56CF", "--format", format, "--simulate", "deutan:0"}).out, plain.out)
             << format;
     }
-    auto withoutNumbers = [](std::string s) {
+    auto withoutNumbers = [](const std::string& s) {
         std::string out;
         for (char c : s)
             if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != 'e')

@@ -327,6 +327,8 @@ TEST(ColorText, NotColours) {
         "bluee", "blu", "nearestred", "red blue", "currentcolor", "none", "inherit", "redd", "-red",
         oneMegabyte, longFunction,
         // control characters and malformed UTF-8
+        // NOLINTBEGIN(bugprone-suspicious-missing-comma): each split text is one text, split to end
+        // a \x escape before the letters or digits that follow it
         withNul, "\x01", "\x1b[31m#FF0000",
         "#FF\x01"
         "0000",
@@ -335,6 +337,7 @@ TEST(ColorText, NotColours) {
         "rgb(1 2 3\x01)", "rgb(1\xc2\x85 2 3)", "\xed\xa0\x80", "#FFF\xed\xb0\x80", "rgb(1 2 3)\xed\xa0\x80",
         "\xc0\xa3"
         "FFF",
+        // NOLINTEND(bugprone-suspicious-missing-comma)
         "#FF00\xff",
         // letters and digits that only look like these forms
         "\xef\xbd\x92\xef\xbd\x87\xef\xbd\x82(1 2 3)", // fullwidth "rgb"

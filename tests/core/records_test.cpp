@@ -41,6 +41,7 @@ GeneratedPalette fixture() {
 TEST(ExportColors, DeduplicatesByNameAndHexKeepingTheFirst) {
     const auto out = fixture().exportColors();
     std::vector<std::string> ids;
+    ids.reserve(out.size());
     for (const auto& c : out)
         ids.push_back(c.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"source", "h.0", "h.2", "m.0", "t.0", "light.a", "dark.a"}));
@@ -77,7 +78,7 @@ TEST(ThemePalette, ColorNamedMatchesNamesExactly) {
 template <typename T> using FieldChanges = std::vector<std::pair<const char*, std::function<void(T&)>>>;
 
 template <typename T> void expectEachFieldCounts(const T& base, const FieldChanges<T>& changes) {
-    const T copy = base;
+    const T copy = base; // NOLINT(performance-unnecessary-copy-initialization): the copy is what is checked
     EXPECT_EQ(copy, base);
     EXPECT_EQ(std::hash<T>{}(copy), std::hash<T>{}(base));
     for (const auto& [field, change] : changes) {

@@ -87,7 +87,7 @@ TEST(SavedColors, ListsThatShareATableKeepTheirOwnColours) {
         colors.resize(awkward.size() - shift); // lists of every length, down to one colour
         inputs.push_back(colors);
     }
-    inputs.push_back({});
+    inputs.emplace_back();
     inputs.push_back(PaletteGenerator::generate(*RGBAColor::fromHex("#6E56CF")).exportColors());
     inputs.push_back(PaletteGenerator::generate(*RGBAColor::fromHex("#40B1B7")).exportColors());
 
@@ -95,6 +95,7 @@ TEST(SavedColors, ListsThatShareATableKeepTheirOwnColours) {
     {
         SavedColors::Builder builder;
         std::vector<SavedColors> made;
+        made.reserve(inputs.size());
         for (const auto& colors : inputs)
             made.push_back(builder.make(colors).value.value());
         const SavedColors::Entry early = made.front()[0];

@@ -211,6 +211,7 @@ TEST_F(Model, TwoModelsSavingAlternatelyKeepEveryPalette) {
     // Timestamps on disk are whole seconds, so palettes are compared by id.
     auto ids = [](const std::vector<SavedPalette>& list) {
         std::vector<std::string> out;
+        out.reserve(list.size());
         for (const auto& p : list)
             out.push_back(p.id.toString());
         return out;

@@ -19,9 +19,9 @@ std::string readFixture(const std::string& name) {
     return s.str();
 }
 
-SavedPalette palette(const char* uuid, std::vector<NamedColor> colors = {}) {
+SavedPalette palette(const char* uuid, const std::vector<NamedColor>& colors = {}) {
     return SavedPalette{*Uuid::fromString(uuid), "Violet", *Json::parseDate("2025-01-15T09:30:00Z"),
-                        *RGBAColor::fromHex("#6E56CF"), std::move(colors)};
+                        *RGBAColor::fromHex("#6E56CF"), colors};
 }
 
 TEST(JsonCodec, ExampleFileReadsAndWritesBackByteForByte) {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,6 +47,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 std::vector<std::string> names(const std::vector<SavedPalette>& list) {
     std::vector<std::string> out;
+    out.reserve(list.size());
     for (const auto& p : list)
         out.push_back(p.name);
     return out;

@@ -38,6 +38,7 @@ std::vector<NamedColor> colorsNamed(const std::vector<std::string>& names) {
 
 std::vector<NamedColor> colorsCounted(int count, const std::string& stem) {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         names.push_back(stem + " " + std::to_string(i));
     return colorsNamed(names);

@@ -34,6 +34,7 @@ class SystemColors : public test::TemporaryHome {
     // The dialog keeps 8-bit colours.
     static std::vector<QRgb> customColors() {
         std::vector<QRgb> colors;
+        colors.reserve(static_cast<std::size_t>(QColorDialog::customCount()));
         for (int i = 0; i < QColorDialog::customCount(); ++i)
             colors.push_back(QColorDialog::customColor(i).rgb());
         return colors;
@@ -69,6 +70,7 @@ TEST_F(SystemColors, CustomColorsAreTheListsFirstSixteen) {
             QFile::remove(ColorList(QStringLiteral("Huewick")).defaultFilePath());
         dialog.open(QStringLiteral("Huewick"));
         std::vector<QRgb> expected;
+        expected.reserve(16);
         for (int i = 0; i < 16; ++i)
             expected.push_back(std::size_t(i) < listed.size() ? listed[std::size_t(i)].rgb()
                                                               : QColor(Qt::white).rgb());

@@ -70,6 +70,7 @@ void PanelTest::writeSavedPalettes(int count) {
         palette.createdAt = now - std::chrono::minutes(i);
         palette.source = RGBAColor(double(i % 256) / 255.0, 0.4, 0.6);
         std::vector<NamedColor> colors;
+        colors.reserve(14);
         for (int c = 0; c < 14; ++c)
             colors.push_back(NamedColor{"c" + std::to_string(c), "Color " + std::to_string(c),
                                         RGBAColor(double(c) / 14.0, double(i % 100) / 100.0, 0.5),

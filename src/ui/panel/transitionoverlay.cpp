@@ -3,10 +3,12 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace huewick::ui {
 
-TransitionOverlay::TransitionOverlay(const QPixmap& from, const QPixmap& to, Motion motion, QWidget* parent)
-    : QWidget(parent), m_from(from), m_to(to), m_motion(motion) {
+TransitionOverlay::TransitionOverlay(QPixmap from, QPixmap to, Motion motion, QWidget* parent)
+    : QWidget(parent), m_from(std::move(from)), m_to(std::move(to)), m_motion(motion) {
     setObjectName(QStringLiteral("workspaceTransition"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(parent->rect());

@@ -19,7 +19,7 @@ class TransitionOverlay : public QWidget {
         int leaveTo = 0;   // horizontal offset the old one ends at
     };
 
-    TransitionOverlay(const QPixmap& from, const QPixmap& to, Motion motion, QWidget* parent);
+    TransitionOverlay(QPixmap from, QPixmap to, Motion motion, QWidget* parent);
 
     static constexpr int kMilliseconds = 320;
 

@@ -119,8 +119,8 @@ SavedPaletteRow* SavedWorkspace::takeRow() {
         [model = m_model](const SavedPalette& palette) { model->deletePalette(palette); }, viewport());
 }
 
-void SavedWorkspace::releaseRows(std::vector<std::pair<Uuid, SavedPaletteRow*>> rows) {
-    for (auto& [id, row] : rows) {
+void SavedWorkspace::releaseRows(const std::vector<std::pair<Uuid, SavedPaletteRow*>>& rows) {
+    for (const auto& [id, row] : rows) {
         if (row->isAncestorOf(QApplication::focusWidget()))
             setFocus(); // keep the keyboard inside the workspace when a focused row leaves
         row->hide();

@@ -57,7 +57,7 @@ class SavedWorkspace : public QAbstractScrollArea {
     void showEmptyState();
     void showRows();
     // Hides the rows and keeps them for reuse.
-    void releaseRows(std::vector<std::pair<Uuid, SavedPaletteRow*>> rows);
+    void releaseRows(const std::vector<std::pair<Uuid, SavedPaletteRow*>>& rows);
     SavedPaletteRow* takeRow();
     int indexOf(const Uuid& id) const;
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace huewick {
 
 namespace {
@@ -48,8 +50,8 @@ QColor ThemePreview::roleColor(const ThemePalette& palette, std::initializer_lis
     return fallback;
 }
 
-ThemePreview::ThemePreview(const ThemePalette& palette, QWidget* parent)
-    : QWidget(parent), m_palette(palette) {
+ThemePreview::ThemePreview(ThemePalette palette, QWidget* parent)
+    : QWidget(parent), m_palette(std::move(palette)) {
     setObjectName(QStringLiteral("ThemePreview"));
     setAccessibleName(QStringLiteral("Interface preview"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -12,7 +12,7 @@ class ThemePreview : public QWidget {
     Q_OBJECT
 
   public:
-    explicit ThemePreview(const ThemePalette& palette, QWidget* parent = nullptr);
+    explicit ThemePreview(ThemePalette palette, QWidget* parent = nullptr);
 
     void setThemePalette(const ThemePalette& palette);
     const ThemePalette& themePalette() const { return m_palette; }

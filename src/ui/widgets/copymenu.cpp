@@ -7,7 +7,8 @@
 
 namespace huewick::ui {
 
-void setCopyMenu(DraggableColorView* swatch, HuewickModel* model, std::function<NamedColor()> current) {
+void setCopyMenu(DraggableColorView* swatch, HuewickModel* model,
+                 const std::function<NamedColor()>& current) {
     using Format = HuewickModel::CopyFormat;
     const QPointer<HuewickModel> target(model);
     auto entry = [target, current](const char* title, Format format) {

@@ -53,7 +53,7 @@ QString PanelButtonAccessible::text(QAccessible::Text t) const {
         return name.isEmpty() ? button()->text() : name;
     }
     case QAccessible::Description: {
-        const QString description = button()->accessibleDescription();
+        QString description = button()->accessibleDescription();
         if (!description.isEmpty())
             return description;
         const QString tip = button()->toolTip();

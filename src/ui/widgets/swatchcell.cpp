@@ -20,7 +20,7 @@ constexpr double kMarkPoints = 11;
 
 SwatchCell::SwatchCell(const NamedColor& namedColor, bool compact, bool isCopied,
                        std::function<void()> onClick, QWidget* parent)
-    : QWidget(parent), m_namedColor(namedColor), m_compact(compact), m_isCopied(false) {
+    : QWidget(parent), m_namedColor(namedColor), m_compact(compact) {
     setObjectName(QStringLiteral("swatchCell"));
     // The grid gives every column the same width; the cell's own width does not count.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

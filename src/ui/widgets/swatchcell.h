@@ -45,7 +45,7 @@ class SwatchCell : public QWidget {
 
     NamedColor m_namedColor;
     bool m_compact;
-    bool m_isCopied;
+    bool m_isCopied = false;
     std::function<void()> m_onClick;
     DraggableColorView* m_swatch;
     ui::CopyMark* m_mark;

@@ -85,6 +85,7 @@ class Panel : public PanelTest {
         for (SwatchCell* cell : cells)
             ++rows[cell->mapTo(cell->window(), QPoint()).y()];
         std::vector<int> lengths;
+        lengths.reserve(rows.size());
         for (auto [y, count] : rows)
             lengths.push_back(count);
         return lengths;
@@ -1240,7 +1241,8 @@ TEST(BalancedWrap, NoWordIsLeftAloneOnTheLastLine) {
                           {ui::font(11), QStringLiteral("Semantic roles with accessible foreground pairs")}};
     for (const Case& c : cases) {
         const double full = QFontMetricsF(c.font).horizontalAdvance(c.text);
-        for (double width = full * 0.4; width < full * 1.2; width += 3) {
+        for (int step = 0; full * 0.4 + 3 * step < full * 1.2; ++step) {
+            const double width = full * 0.4 + 3 * step;
             const QStringList greedy = wrappedLines(c.font, c.text, width);
             const double balanced = ui::balancedWrapWidth(c.font, c.text, width);
             EXPECT_LE(balanced, std::ceil(width));
