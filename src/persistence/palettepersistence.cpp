@@ -30,10 +30,6 @@
 namespace huewick {
 namespace {
 
-// The most of the saved-palette file that is read: about 80,000 saved palettes of 12.5 KB, far
-// beyond any real list and well inside a desktop's memory. A larger file is left as it is.
-constexpr qint64 kMaxSavedFileBytes = qint64(1) << 30;
-
 // Tells whether the file changed since a writer last saw it (not a security check: a fast 64-bit
 // hash and the size; an accidental collision of both is out of the question in practice).
 QByteArray digestOf(std::string_view bytes) {
@@ -48,8 +44,8 @@ QString folderOf(const QString& path) {
 
 // The saved file is read through a link (a dotfiles manager's), but only to a regular file; its
 // megabytes are read outside the heap (see FileAccess::MappedBytes).
-FileAccess::MappedRead readFile(const QString& path) {
-    return FileAccess::readRegularMapped(path, kMaxSavedFileBytes, FileAccess::Links::follow);
+FileAccess::MappedRead readFile(const QString& path, qint64 limit) {
+    return FileAccess::readRegularMapped(path, limit, FileAccess::Links::follow);
 }
 
 std::optional<std::vector<SavedPalette>> decode(std::string_view bytes, const QString& path, QString& error) {
@@ -118,8 +114,8 @@ void releaseFreedMemory() {
 
 } // namespace
 
-PalettePersistence::PalettePersistence(QString path, int lockTimeoutMs)
-    : m_path(std::move(path)), m_lockTimeoutMs(lockTimeoutMs) {}
+PalettePersistence::PalettePersistence(QString path, int lockTimeoutMs, qint64 sizeLimit)
+    : m_path(std::move(path)), m_lockTimeoutMs(lockTimeoutMs), m_sizeLimit(sizeLimit) {}
 
 QString PalettePersistence::stillSavingMessage(qint64 holder) const {
     return holder > 0 ? QStringLiteral("Another program (process %1) is still saving %2; try again")
@@ -142,7 +138,7 @@ PalettePersistence::LoadResult PalettePersistence::load() const {
 
 PalettePersistence::LoadResult PalettePersistence::loadFile() const {
     LoadResult result;
-    const FileAccess::MappedRead file = readFile(m_path);
+    const FileAccess::MappedRead file = readFile(m_path, m_sizeLimit);
     if (!file.exists) {
         result.value = std::vector<SavedPalette>{};
         return result;
@@ -173,7 +169,7 @@ PalettePersistence::UpdateResult PalettePersistence::update(const std::vector<Sa
 std::optional<std::vector<SavedPalette>>
 PalettePersistence::readUnderLock(const std::vector<SavedPalette>& knownList, const Snapshot& known,
                                   QString& error) const {
-    const FileAccess::MappedRead file = readFile(m_path);
+    const FileAccess::MappedRead file = readFile(m_path, m_sizeLimit);
     if (!file.error.isEmpty()) {
         error = file.error;
         return std::nullopt;
@@ -232,6 +228,11 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
     const auto encoded = JsonCodec::encodeSavedPalettes(*list);
     if (!encoded.value) {
         result.error = QString::fromStdString(encoded.error);
+        return result;
+    }
+    if (qint64(encoded.value->size()) > m_sizeLimit) {
+        result.error =
+            QStringLiteral("%1 would be larger than %2").arg(m_path, FileAccess::sizeText(m_sizeLimit));
         return result;
     }
     // The encoded text as it is, without a second copy of its megabytes.

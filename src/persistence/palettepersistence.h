@@ -47,7 +47,14 @@ class PalettePersistence {
     // How long a writer waits for others to finish their saves, unless told otherwise.
     static constexpr int kDefaultLockTimeoutMs = 20000;
 
-    explicit PalettePersistence(QString path = defaultPath(), int lockTimeoutMs = kDefaultLockTimeoutMs);
+    // The most of the saved-palette file that is read: about 80,000 saved palettes of 12.5 KB, far
+    // beyond any real list and well inside a desktop's memory. A larger file is left as it is, and
+    // a save that would make the file larger is refused, so that what Huewick writes it can
+    // always read, list and shrink again.
+    static constexpr qint64 kDefaultSizeLimit = qint64(1) << 30;
+
+    explicit PalettePersistence(QString path = defaultPath(), int lockTimeoutMs = kDefaultLockTimeoutMs,
+                                qint64 sizeLimit = kDefaultSizeLimit);
 
     // $XDG_DATA_HOME (default ~/.local/share) + "/Huewick/saved-palettes.json". Creates nothing.
     static QString defaultPath();
@@ -83,6 +90,7 @@ class PalettePersistence {
 
     QString m_path;
     int m_lockTimeoutMs;
+    qint64 m_sizeLimit;
 };
 
 } // namespace huewick

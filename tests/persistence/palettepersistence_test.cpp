@@ -336,6 +336,36 @@ TEST_F(Store, AFileOverTheReadLimitIsRefusedAndNeverMovedAsideOrRewritten) {
     EXPECT_EQ(QFileInfo(path()).size(), size);
 }
 
+// Huewick never writes a file it would not read back: a save that would pass the read limit is
+// refused with that reason and leaves the file as it was, so the list can always be loaded and
+// shrunk by a delete.
+TEST_F(Store, ASaveThatWouldPassTheReadLimitIsRefused) {
+    PalettePersistence small(path(), PalettePersistence::kDefaultLockTimeoutMs, 4096);
+    std::vector<SavedPalette> list;
+    PalettePersistence::Snapshot snapshot;
+    QString error;
+    for (int i = 1; i < 100 && error.isEmpty(); ++i) {
+        auto result = small.update(list, snapshot,
+                                   [&](std::vector<SavedPalette>& l) { l.insert(l.begin(), palette(i)); });
+        if (result.value) {
+            list = *result.value;
+            snapshot = result.snapshot;
+        }
+        error = result.error;
+    }
+    EXPECT_EQ(error, path() + " would be larger than 4 KiB");
+    ASSERT_FALSE(list.empty());
+    EXPECT_LE(QFileInfo(path()).size(), 4096);
+    const auto loaded = small.load();
+    ASSERT_TRUE(loaded.value) << loaded.error.toStdString();
+    EXPECT_EQ(*loaded.value, list);
+    // A delete still goes through.
+    const auto deleted =
+        small.update(list, snapshot, [](std::vector<SavedPalette>& l) { l.erase(l.begin()); });
+    ASSERT_TRUE(deleted.value) << deleted.error.toStdString();
+    EXPECT_EQ(deleted.value->size(), list.size() - 1);
+}
+
 // A lock file as another writer leaves it: its lines, its age, and whether that writer is still
 // at work (holding the file's system lock, as a live writer does while it writes its id).
 struct LockFixture {
