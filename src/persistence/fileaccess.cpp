@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -256,7 +257,19 @@ QString folderOf(const QString& path) {
 
 // Random digits after the prefix, so that no one can put something at the name beforehand.
 QString FileAccess::temporaryPrefix(const QString& path) {
-    return path + QStringLiteral(".saving-");
+    // A file name may take 255 bytes; the temporary one adds 24 (".saving-" and 16 digits), so a
+    // long name is cut, at a character boundary, to leave room for them.
+    constexpr qsizetype kLongestName = 255, kAdded = 24;
+    const QFileInfo info(path);
+    QByteArray name = info.fileName().toUtf8();
+    if (name.size() + kAdded <= kLongestName)
+        return path + QStringLiteral(".saving-");
+    qsizetype cut = kLongestName - kAdded;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    name.truncate(cut);
+    const QString folder = path.left(path.size() - info.fileName().size());
+    return folder + QString::fromUtf8(name) + QStringLiteral(".saving-");
 }
 
 Result<void, QString> FileAccess::writeAtomically(const QString& path, const QByteArray& bytes) {
@@ -316,11 +329,47 @@ Result<void, QString> FileAccess::writeAtomically(const QString& path, const QBy
     return Result<void, QString>::success();
 }
 
+namespace {
+
+// Sixteen lowercase hexadecimal digits, or one to ten decimal ones.
+bool isTemporarySuffix(const QString& suffix) {
+    const auto all = [&suffix](auto digit) { return std::all_of(suffix.cbegin(), suffix.cend(), digit); };
+    const auto decimal = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto hexadecimal = [decimal](QChar c) { return decimal(c) || (c >= u'a' && c <= u'f'); };
+    return (suffix.size() == 16 && all(hexadecimal)) ||
+           (suffix.size() >= 1 && suffix.size() <= 10 && all(decimal));
+}
+
+} // namespace
+
+void FileAccess::removeLeftoverTemporaries(const QString& path, std::chrono::seconds olderThan) {
+    const QFileInfo info(temporaryPrefix(path));
+    const QString prefix = info.fileName();
+    QDir dir = info.absoluteDir();
+    const QStringList names =
+        dir.entryList({prefix + QStringLiteral("*")},
+                      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    const std::time_t now = std::time(nullptr);
+    for (const QString& name : names) {
+        if (!isTemporarySuffix(name.mid(prefix.size())))
+            continue;
+        const QByteArray leftover = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        if (::lstat(leftover.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) &&
+            now - st.st_mtime >= olderThan.count())
+            ::unlink(leftover.constData());
+    }
+}
+
 Result<void, QString> FileAccess::writeExport(const QString& path, const QByteArray& bytes) {
     const QByteArray name = QFile::encodeName(path);
     struct stat target {};
-    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode))
+    if (::stat(name.constData(), &target) != 0 || S_ISREG(target.st_mode)) {
+        // A killed export leaves its temporary file; a later one into the same place removes
+        // those of its own pattern once they are old enough that no export can still be writing.
+        removeLeftoverTemporaries(path, std::chrono::minutes(1));
         return writeAtomically(path, bytes);
+    }
     if (S_ISDIR(target.st_mode))
         return writeError(path, EISDIR);
     if (!S_ISFIFO(target.st_mode) && !S_ISCHR(target.st_mode))

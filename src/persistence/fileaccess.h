@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstddef>
 #include <string_view>
 #include <sys/types.h>
@@ -99,8 +100,13 @@ class FileAccess {
     // reads is refused); a folder, a socket or a block device is refused; anything else, a link
     // included, is written atomically as writeAtomically writes it.
     [[nodiscard]] static Result<void, QString> writeExport(const QString& path, const QByteArray& bytes);
-    // "<file>.saving-": the start of the temporary files' names (earlier versions ended them in
-    // the writer's process id instead of random digits).
+    // Removes the temporary files of the path's pattern (temporaryPrefix and 16 hexadecimal
+    // digits, or the process id of earlier versions) last changed at least `olderThan` ago:
+    // files and links only (a dangling one included), never what a link points to.
+    static void removeLeftoverTemporaries(const QString& path, std::chrono::seconds olderThan);
+    // "<file>.saving-": the start of the temporary files' names; for a file name too long to take
+    // 24 bytes more (255 bytes in all), the name cut at a character boundary to 231 bytes (earlier versions
+    // ended them in the writer's process id instead of random digits).
     static QString temporaryPrefix(const QString& path);
 
     // Moves an unreadable file aside as "<path>.unreadable-<UTC time>", next to it, never over an

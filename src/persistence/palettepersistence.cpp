@@ -56,35 +56,6 @@ std::optional<std::vector<SavedPalette>> decode(std::string_view bytes, const QS
     return std::move(decoded.value);
 }
 
-// Sixteen lowercase hexadecimal digits, or one to ten decimal ones.
-bool isTemporarySuffix(const QString& suffix) {
-    const auto all = [&suffix](auto digit) { return std::all_of(suffix.cbegin(), suffix.cend(), digit); };
-    const auto decimal = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    const auto hexadecimal = [decimal](QChar c) { return decimal(c) || (c >= u'a' && c <= u'f'); };
-    return (suffix.size() == 16 && all(hexadecimal)) ||
-           (suffix.size() >= 1 && suffix.size() <= 10 && all(decimal));
-}
-
-// Temporary files that a killed writer left behind. Only the lock holder writes them, so under
-// the lock every one of them is garbage. Only names of our pattern are removed, and only files
-// and links (a dangling one included), never what a link points to.
-void removeLeftoverTemporaries(const QString& path) {
-    const QFileInfo info(FileAccess::temporaryPrefix(path));
-    const QString prefix = info.fileName();
-    QDir dir = info.absoluteDir();
-    const QStringList names =
-        dir.entryList({prefix + QStringLiteral("*")},
-                      QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : names) {
-        if (!isTemporarySuffix(name.mid(prefix.size())))
-            continue;
-        const QByteArray leftover = QFile::encodeName(dir.filePath(name));
-        struct stat st {};
-        if (::lstat(leftover.constData(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-            ::unlink(leftover.constData());
-    }
-}
-
 // Takes the lock beside the file, waiting up to `timeoutMs` for another writer (0: one try).
 // Writers that wait all retry at random short intervals, so that twenty at once take turns
 // instead of retrying in step.
@@ -218,7 +189,9 @@ PalettePersistence::UpdateResult PalettePersistence::updateFile(const std::vecto
         }
         return result;
     }
-    removeLeftoverTemporaries(m_path);
+    // Temporary files that a killed writer left behind: only the lock holder writes them, so under
+    // the lock every one of them is garbage, whatever its age.
+    FileAccess::removeLeftoverTemporaries(m_path, std::chrono::seconds(0));
 
     std::optional<std::vector<SavedPalette>> list = readUnderLock(knownList, known, result.error);
     if (!list)

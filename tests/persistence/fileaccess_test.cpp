@@ -9,6 +9,9 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
 #include <unistd.h>
 
 using namespace huewick;
@@ -162,6 +165,54 @@ TEST(FileAccess, AnExportIntoAFifoOrADeviceWritesInPlaceAndNeverReplacesIt) {
     const auto folder = FileAccess::writeExport(dir.path(), "x");
     EXPECT_FALSE(folder.succeeded);
     EXPECT_TRUE(S_ISDIR(modeOf(dir.path())));
+}
+
+// A later export into the same place removes the temporary files a killed one left: those of its
+// own pattern that are over a minute old (a younger one may be another export's, still writing).
+TEST(FileAccess, AnExportRemovesItsOwnStaleTemporaryFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.ase"));
+    const QString stale = path + ".saving-0123456789abcdef", fresh = path + ".saving-fedcba9876543210";
+    const QStringList others{path + ".saving-notours", path + ".saving-0123456789ABCDEF",
+                             dir.filePath(QStringLiteral("other.ase.saving-0123456789abcdef"))};
+    for (const QString& f : QStringList{stale, fresh} + others)
+        writeBytes(f, "half");
+    const std::time_t old = std::time(nullptr) - 120;
+    for (const QString& f : QStringList{stale} + others) {
+        const struct utimbuf times { old, old };
+        ASSERT_EQ(::utime(QFile::encodeName(f).constData(), &times), 0);
+    }
+    ASSERT_TRUE(FileAccess::writeExport(path, "ASEF").succeeded);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(fresh));
+    for (const QString& f : others)
+        EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+}
+
+// Any name the folder can hold is written, a 255-byte one too: the temporary file's name is cut to
+// fit, and a later export still knows it as its own.
+TEST(FileAccess, ALongestFileNameIsWrittenAndItsTemporaryFilesKnown) {
+    QTemporaryDir dir;
+    for (const std::string& name :
+         {std::string(251, 'a') + ".ase", std::string(125, 'a') + std::string(42, 'x') +
+                                              "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9" +
+                                              std::string(68, 'b') + ".ase"}) {
+        const QString path = dir.filePath(QString::fromStdString(name));
+        ASSERT_LE(name.size(), 255u);
+        ASSERT_TRUE(FileAccess::writeAtomically(path, "ASEF").succeeded) << name.size();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromStdString(name)});
+        const QString prefix = FileAccess::temporaryPrefix(path);
+        EXPECT_LE(QFileInfo(prefix).fileName().toUtf8().size() + 16, 255);
+        EXPECT_TRUE(QFileInfo(prefix).fileName().toUtf8().isValidUtf8());
+        const QString stale = prefix + "0123456789abcdef";
+        writeBytes(stale, "half");
+        const std::time_t old = std::time(nullptr) - 120;
+        const struct utimbuf times { old, old };
+        ASSERT_EQ(::utime(QFile::encodeName(stale).constData(), &times), 0);
+        ASSERT_TRUE(FileAccess::writeExport(path, "ASEF").succeeded);
+        EXPECT_FALSE(QFile::exists(stale));
+        QFile::remove(path);
+    }
 }
 
 } // namespace
