@@ -26,6 +26,26 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its image readers as plugins at run time, which dpkg-shlibdeps does not see: the
+# package depends on the packages that hold the SVG, WebP and TIFF readers this build found
+# (libqt6svg6 on Debian 12, qt6-svg-plugins from Debian 13 on; qt6-image-formats-plugins).
+find_program(DPKG_QUERY_EXECUTABLE dpkg-query)
+set(plugin_packages)
+if(DPKG_QUERY_EXECUTABLE AND QT6_INSTALL_PREFIX AND QT6_INSTALL_PLUGINS)
+  foreach(plugin qsvg qwebp qtiff)
+    set(plugin_file ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/imageformats/lib${plugin}.so)
+    if(EXISTS ${plugin_file})
+      execute_process(COMMAND ${DPKG_QUERY_EXECUTABLE} --search ${plugin_file}
+                      OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                      RESULT_VARIABLE owner_status)
+      if(owner_status EQUAL 0 AND owner MATCHES "^([a-z0-9.+-]+)(:[a-z0-9]+)?: ")
+        list(APPEND plugin_packages ${CMAKE_MATCH_1})
+      endif()
+    endif()
+  endforeach()
+endif()
+list(REMOVE_DUPLICATES plugin_packages)
+list(JOIN plugin_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # Qt's Wayland platform, so that Huewick runs natively on a Wayland desktop (through XWayland it
 # cannot read the screen); which platform a session uses stays Qt's choice (QT_QPA_PLATFORM).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
