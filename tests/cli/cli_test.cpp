@@ -480,7 +480,8 @@ TEST_F(Cli, OutputToStandardOutputAndPathsThatAreNotUtf8) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(home.path() + "/.local/share/Huewick/saved-palettes.json"));
-    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".local"});
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{".local"});
 }
 
 // A path is outside text: in a message on the terminal its controls are escapes too.
