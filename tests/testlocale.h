@@ -12,10 +12,11 @@ inline constexpr const char* kGermanLocale = "de_DE.UTF-8";
 
 class GermanNumbers {
   public:
-    GermanNumbers() : m_previous(std::setlocale(LC_ALL, nullptr)) {
-        m_active = std::setlocale(LC_ALL, kGermanLocale) != nullptr;
+    // setlocale is not thread safe: a test makes this before it starts anything that runs beside it.
+    GermanNumbers() : m_previous(std::setlocale(LC_ALL, nullptr)) {  // NOLINT(concurrency-mt-unsafe)
+        m_active = std::setlocale(LC_ALL, kGermanLocale) != nullptr; // NOLINT(concurrency-mt-unsafe)
     }
-    ~GermanNumbers() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    ~GermanNumbers() { std::setlocale(LC_ALL, m_previous.c_str()); } // NOLINT(concurrency-mt-unsafe)
     GermanNumbers(const GermanNumbers&) = delete;
     GermanNumbers& operator=(const GermanNumbers&) = delete;
 

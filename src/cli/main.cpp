@@ -468,7 +468,7 @@ std::string parsedText(const RGBAColor& color, const std::string& format, bool o
 }
 
 // The longest line `parse` takes from standard input.
-constexpr std::size_t kLongestInputLine = 64 * 1024;
+constexpr std::size_t kLongestInputLine = std::size_t{64} * 1024;
 
 // Colours one a line from standard input, each printed as it is read (a chunk at a time, so a
 // pipe gets its answers line by line). The first line that is not a colour, or is too long,
@@ -496,6 +496,7 @@ int parseStandardInput(const std::string& format) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            // NOLINTNEXTLINE(concurrency-mt-unsafe): the CLI has one thread
             std::fprintf(stderr, "huewick-cli: could not read standard input: %s\n", std::strerror(errno));
             return 1;
         }

@@ -3,7 +3,7 @@
 namespace huewick {
 
 std::string UniqueNames::add(const std::string& name) {
-    const std::string base = name.empty() ? std::string("Color") : name;
+    std::string base = name.empty() ? std::string("Color") : name;
     if (m_taken.insert(base).second)
         return base;
     long long& n = m_nextNumber[base];

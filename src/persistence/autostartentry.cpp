@@ -8,7 +8,7 @@
 namespace huewick {
 namespace {
 
-constexpr qint64 kMaxBytes = 64 * 1024;
+constexpr qint64 kMaxBytes = qint64{64} * 1024;
 
 struct Found {
     bool exists = false;

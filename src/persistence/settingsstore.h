@@ -25,7 +25,7 @@ class SettingsStore {
     // The shortcut Settings suggests: a key no common desktop binds.
     static constexpr const char* kSuggestedShortcut = "Ctrl+Alt+C";
     // The file is read only when it is a regular file of at most this size.
-    static constexpr qint64 kMaxBytes = 64 * 1024;
+    static constexpr qint64 kMaxBytes = qint64{64} * 1024;
 
     explicit SettingsStore(QString path = defaultPath());
     // An absolute $XDG_CONFIG_HOME (else ~/.config) + "/Huewick/settings.json". Creates nothing.

@@ -209,7 +209,7 @@ TEST_F(Cli, ParseStopsAtTheFirstColorThatIsNot) {
     EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
     EXPECT_EQ(nothing.out, "");
 
-    const CliRun huge = run({"parse"}, {}, "red\n" + QByteArray(100 * 1024, ' ') + "blue\n");
+    const CliRun huge = run({"parse"}, {}, "red\n" + QByteArray(qsizetype{100} * 1024, ' ') + "blue\n");
     EXPECT_EQ(huge.exitCode, 2);
     EXPECT_EQ(huge.out, "#FF0000\n");
     EXPECT_EQ(huge.err, "huewick-cli: line 2: longer than 64 KiB\n");

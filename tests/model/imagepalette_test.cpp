@@ -49,7 +49,7 @@ class Images : public ::testing::Test {
         HuewickModel::Services services{PalettePersistence(dir.path() + "/saved.json"),
                                         std::make_shared<FakeInstaller>(), std::make_shared<FakePasteboard>(),
                                         nullptr};
-        services.runLater = [](std::chrono::milliseconds, std::function<void()>) {};
+        services.runLater = [](std::chrono::milliseconds, const std::function<void()>&) {};
         services.imageDecoder = decoder;
         services.imageFiles = files;
         return std::make_unique<HuewickModel>(*RGBAColor::fromHex("#6E56CF"), std::move(services));

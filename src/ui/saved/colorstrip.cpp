@@ -41,8 +41,8 @@ void ColorStrip::paintEvent(QPaintEvent*) {
     const long deviceWidth = std::lround(width() * dpr);
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t i = 0; i < m_colors.size(); ++i) {
-        const double left = double(std::lround(deviceWidth * (double(i) / n))) / dpr;
-        const double right = double(std::lround(deviceWidth * (double(i + 1) / n))) / dpr;
+        const double left = double(std::lround(double(deviceWidth) * (double(i) / n))) / dpr;
+        const double right = double(std::lround(double(deviceWidth) * (double(i + 1) / n))) / dpr;
         painter.fillRect(QRectF(left, 0, right - left, height()), m_colors[i]);
     }
 }

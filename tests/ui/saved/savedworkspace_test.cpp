@@ -105,6 +105,7 @@ TEST_F(SavedList, StripShowsTheFirstTwelveColorsSharingTheWidth) {
 // none shows the window through a seam or two blocks mixed.
 TEST(ColorStripPixels, BlocksMeetWithoutSeamsAtEveryScale) {
     std::vector<NamedColor> colors;
+    colors.reserve(12);
     for (int i = 0; i < 12; ++i)
         colors.push_back(NamedColor{"c" + std::to_string(i), "C",
                                     RGBAColor{i % 2 ? 0.1 : 0.0, 0.05 * i, i % 2 ? 0.0 : 0.3, 1.0},
