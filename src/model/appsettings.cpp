@@ -43,6 +43,14 @@ void AppSettings::setShortcutBinding(std::shared_ptr<GlobalShortcutBinding> bind
         if (self)
             emit self->shortcutActivated();
     };
+    m_binding->stateChanged = [self](const GlobalShortcutBinding::State& state) {
+        if (!self)
+            return;
+        self->m_shortcutState = state;
+        if (state.outcome == GlobalShortcutBinding::Outcome::taken && self->m_status)
+            self->m_status(QStringLiteral("The Sample shortcut is taken"), state.message);
+        emit self->changed();
+    };
     m_boundShortcut.clear();
     rebind();
 }

@@ -18,6 +18,7 @@ add_library(huewick_platform STATIC
   ${CMAKE_CURRENT_LIST_DIR}/trayhostwait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fontconfigpreload.cpp
   ${CMAKE_CURRENT_LIST_DIR}/x11shortcutgrab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/portalglobalshortcuts.cpp
 )
 # Every header of src/platform/ that is not the colour list's, the image decoder's or the swatch's.
 file(GLOB platform_headers RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.h)

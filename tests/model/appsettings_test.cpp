@@ -93,3 +93,41 @@ TEST_F(AppSettingsTest, AnUnreadableFileGivesTheDefaultsAndSaysSo) {
 }
 
 } // namespace
+
+namespace {
+
+// A desktop binding that answers later, as the portal's does.
+class LaterBinding : public GlobalShortcutBinding {
+  public:
+    State bind(const QString& shortcut) override {
+        asked = shortcut;
+        return {Outcome::bound, QStringLiteral("Waiting for the desktop…")};
+    }
+    QString asked;
+};
+
+// The desktop's later answer is what Settings shows, a taken key says so in the status, and the
+// page hears of each answer.
+TEST_F(AppSettingsTest, TheDesktopsLaterAnswerIsTheShortcutsState) {
+    ASSERT_TRUE(SettingsStore(settingsPath()).save({QStringLiteral("Ctrl+Alt+C"), QStringLiteral("hex")}));
+    auto model = makeModel();
+    AppSettings* settings = model->settings();
+    auto binding = std::make_shared<LaterBinding>();
+    settings->setShortcutBinding(binding);
+    EXPECT_EQ(binding->asked, QStringLiteral("Ctrl+Alt+C"));
+    EXPECT_EQ(settings->shortcutState().message, QStringLiteral("Waiting for the desktop…"));
+
+    int changes = 0;
+    QObject::connect(settings, &AppSettings::changed, [&] { ++changes; });
+    binding->stateChanged({GlobalShortcutBinding::Outcome::bound, QStringLiteral("Ctrl+Alt+C (desktop)")});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(settings->shortcutState().outcome, GlobalShortcutBinding::Outcome::bound);
+    EXPECT_EQ(settings->shortcutState().message, QStringLiteral("Ctrl+Alt+C (desktop)"));
+
+    binding->stateChanged({GlobalShortcutBinding::Outcome::taken, QStringLiteral("Ctrl+Alt+C is taken")});
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(settings->shortcutState().outcome, GlobalShortcutBinding::Outcome::taken);
+    EXPECT_EQ(model->status().toStdString(), "The Sample shortcut is taken");
+}
+
+} // namespace

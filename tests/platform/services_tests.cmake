@@ -7,6 +7,7 @@ huewick_add_test(huewick_services_tests
   ${CMAKE_CURRENT_LIST_DIR}/loupepixel_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loupeoverlay_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/portalcolorpicker_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/portalglobalshortcuts_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_colorsamplerservice_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_systemcolorsdialog_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/services_exportfiledialog_test.cpp

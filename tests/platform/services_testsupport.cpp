@@ -147,13 +147,18 @@ QProcess* PrivateBus::start(const QString& program, const QStringList& arguments
 }
 
 QProcess* PrivateBus::startPortalFrontend(bool withBackend) {
+    return startPortalFrontend(withBackend ? QStringList{QStringLiteral("huewicktest.portal")}
+                                           : QStringList{});
+}
+
+QProcess* PrivateBus::startPortalFrontend(const QStringList& portalFiles) {
     if (!m_portalDir.isValid())
         return nullptr;
     const QString portals = m_portalDir.path() + QStringLiteral("/xdg-desktop-portal/portals");
     QDir().mkpath(portals);
-    if (withBackend)
-        QFile::copy(QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/portals/huewicktest.portal"),
-                    portals + QStringLiteral("/huewicktest.portal"));
+    for (const QString& file : portalFiles)
+        QFile::copy(QStringLiteral(HUEWICK_PLATFORM_TEST_DATA "/portals/") + file,
+                    portals + QLatin1Char('/') + file);
     QProcessEnvironment extra;
     // Debian's 1.16 frontend reads its backends from XDG_DESKTOP_PORTAL_DIR only, not XDG_DATA_DIRS.
     extra.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), portals);

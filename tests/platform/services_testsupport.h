@@ -51,6 +51,8 @@ class PrivateBus {
     // The real portal frontend with the test backend's .portal file (tests/data/platform/portals)
     // as its only backend when `withBackend`, none otherwise. Null when it did not come up.
     QProcess* startPortalFrontend(bool withBackend);
+    // The same with the backends of `portalFiles` (file names in tests/data/platform/portals).
+    QProcess* startPortalFrontend(const QStringList& portalFiles);
 
     // The fake StatusNotifierWatcher (sni_fake_watcher.py), whose host registers after
     // `hostAfterSeconds` ("-1": never). Null, with `why` set, when it cannot run or did not come up.

@@ -10,6 +10,7 @@
 #include "platform/exportfiledialog.h"
 #include "platform/imagedecoder.h"
 #include "platform/imagefiledialog.h"
+#include "platform/portalglobalshortcuts.h"
 #include "platform/systemcolorsdialog.h"
 #include "platform/trayhostwait.h"
 #include "platform/x11shortcutgrab.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -256,7 +258,18 @@ HuewickModel* HuewickApp::model() {
         // The panel's model binds the Sample shortcut; a press does what `huewick --sample` does.
         if (AppSettings* settings = m_panelModel->settings()) {
             connect(settings, &AppSettings::shortcutActivated, this, &HuewickApp::sampleToClipboard);
-            settings->setShortcutBinding(std::make_shared<X11ShortcutGrab>());
+            // The portal's global shortcuts where the desktop offers them (Wayland desktops, and
+            // X11 ones whose portal has them); else the X11 key grab. The question is asked without
+            // waiting, and the binding is given once it is answered.
+            QPointer<AppSettings> target(settings);
+            PortalGlobalShortcuts::probe(QDBusConnection::sessionBus(), [target](bool offered) {
+                if (!target)
+                    return;
+                if (offered)
+                    target->setShortcutBinding(std::make_shared<PortalGlobalShortcuts>());
+                else
+                    target->setShortcutBinding(std::make_shared<X11ShortcutGrab>());
+            });
         }
         connect(m_panelModel, &HuewickModel::samplingUnavailable, this, [this] {
             if (std::exchange(m_startPickRunning, false)) {
