@@ -129,7 +129,7 @@ QString PortalGlobalShortcuts::portalTrigger(const QString& shortcut) {
     return parts.join(QLatin1Char('+'));
 }
 
-void PortalGlobalShortcuts::probe(QDBusConnection bus, std::function<void(bool)> done, int timeoutMs) {
+void PortalGlobalShortcuts::probe(const QDBusConnection& bus, std::function<void(bool)> done, int timeoutMs) {
     if (!bus.isConnected()) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done = std::move(done)] { done(false); }, Qt::QueuedConnection);

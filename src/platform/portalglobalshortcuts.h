@@ -44,7 +44,7 @@ class PortalGlobalShortcuts : public QObject, public GlobalShortcutBinding {
 
     // Asks, without waiting, whether the session bus's portal offers global shortcuts; `done`
     // runs once from the event loop (false on an error or no answer in time).
-    static void probe(QDBusConnection bus, std::function<void(bool)> done,
+    static void probe(const QDBusConnection& bus, std::function<void(bool)> done,
                       int timeoutMs = kDefaultCallTimeoutMs);
 
   private slots:
