@@ -121,6 +121,9 @@ CaptureHeader::CaptureHeader(HuewickModel* model, QWidget* parent) : QWidget(par
     m_hex->setFont(ui::font(13, QFont::Medium, true));
     m_hex->setLevel(ui::Level::secondary);
     m_hex->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The line is at least as tall as a recent colour from the start, so the first one to come
+    // moves nothing where the monospaced font's line is shorter (Qt 6.8's metrics: 15 px).
+    m_hex->setMinimumHeight(kRecentSide);
     // The hex text, then the recent colours at the line's end, newest first.
     m_hexLine = new QHBoxLayout;
     m_hexLine->setContentsMargins(0, 0, 0, 0);
