@@ -2,6 +2,7 @@
 
 #include "palette/desktopthemeformats.h"
 #include "persistence/fileaccess.h"
+#include "persistence/xdgbasefolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +55,6 @@ bool isUtf8(const QByteArray& bytes) {
     return !decoder.hasError();
 }
 
-QString absoluteOr(const char* variable, const QString& fallback) {
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? value : fallback;
-}
-
 // The value of [General] ColorScheme in a kdeglobals text, or empty.
 QString kdeColorScheme(const QByteArray& text) {
     QString section;
@@ -100,10 +96,7 @@ QString firstLine(const QByteArray& output) {
 } // namespace
 
 DesktopThemeApplier::Folders DesktopThemeApplier::defaultFolders() {
-    const QString home = QDir::homePath();
-    return {absoluteOr("XDG_CONFIG_HOME", home + QStringLiteral("/.config")),
-            absoluteOr("XDG_DATA_HOME", home + QStringLiteral("/.local/share")),
-            absoluteOr("XDG_STATE_HOME", home + QStringLiteral("/.local/state"))};
+    return {xdgBaseFolder(XdgBase::config), xdgBaseFolder(XdgBase::data), xdgBaseFolder(XdgBase::state)};
 }
 
 DesktopThemeApplier::CommandRun DesktopThemeApplier::runProcess(const QString& program,

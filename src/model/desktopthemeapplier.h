@@ -42,7 +42,7 @@ class DesktopThemeApplier {
     };
 
     // The default folders (XDG variables, else their defaults under HOME); folders that are not
-    // absolute are ignored as the XDG rules say.
+    // usable (absolute, UTF-8) are ignored as the XDG rules say (xdgBaseFolder).
     static Folders defaultFolders();
     // QProcess with a bound of a few seconds, an empty standard input, the output read.
     static CommandRun runProcess(const QString& program, const QStringList& arguments);

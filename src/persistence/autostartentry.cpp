@@ -1,6 +1,7 @@
 #include "persistence/autostartentry.h"
 
 #include "persistence/fileaccess.h"
+#include "persistence/xdgbasefolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +38,7 @@ bool startsAtLogin(const QByteArray& text) {
 AutostartEntry::AutostartEntry(QString autostartFolder) : m_folder(std::move(autostartFolder)) {}
 
 QString AutostartEntry::defaultFolder() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/autostart");
+    return xdgBaseFolder(XdgBase::config) + QStringLiteral("/autostart");
 }
 
 QByteArray AutostartEntry::packagedEntry() {

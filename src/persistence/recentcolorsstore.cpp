@@ -3,6 +3,7 @@
 #include "color/cssformat.h"
 #include "persistence/fileaccess.h"
 #include "persistence/jsoncodec.h"
+#include "persistence/xdgbasefolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,12 +18,7 @@ namespace huewick {
 RecentColorsStore::RecentColorsStore(QString path) : m_path(std::move(path)) {}
 
 QString RecentColorsStore::defaultPath() {
-    // Qt 6.4 has no state location of its own; the XDG rule: an absolute $XDG_STATE_HOME, else
-    // ~/.local/state.
-    QString base = qEnvironmentVariable("XDG_STATE_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.local/state");
-    return base + QStringLiteral("/Huewick/recent-colors.json");
+    return xdgBaseFolder(XdgBase::state) + QStringLiteral("/Huewick/recent-colors.json");
 }
 
 std::optional<std::vector<RGBAColor>> RecentColorsStore::read(bool& exists) const {

@@ -1,6 +1,7 @@
 #include "persistence/settingsstore.h"
 
 #include "persistence/fileaccess.h"
+#include "persistence/xdgbasefolders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,10 +13,7 @@ namespace huewick {
 SettingsStore::SettingsStore(QString path) : m_path(std::move(path)) {}
 
 QString SettingsStore::defaultPath() {
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Huewick/settings.json");
+    return xdgBaseFolder(XdgBase::config) + QStringLiteral("/Huewick/settings.json");
 }
 
 bool SettingsStore::isCopyFormat(const QString& name) {
