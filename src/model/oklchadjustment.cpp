@@ -19,7 +19,9 @@ int decimals(OklchChannel channel) {
     return channel == OklchChannel::chroma ? 4 : 2;
 }
 
-QString unitText(OklchChannel channel) {
+} // namespace
+
+QString OklchAdjustment::unitText(OklchChannel channel) {
     switch (channel) {
     case OklchChannel::lightness:
     case OklchChannel::alpha:
@@ -31,8 +33,6 @@ QString unitText(OklchChannel channel) {
     }
     return {};
 }
-
-} // namespace
 
 OklchAdjustment::OklchAdjustment(HuewickModel* model, SourceHistory* history)
     : QObject(model), m_model(model), m_history(history) {

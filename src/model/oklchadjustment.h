@@ -35,6 +35,8 @@ class OklchAdjustment : public QObject {
 
     // "Lightness", "Chroma", "Hue", "Alpha".
     static QString channelName(OklchChannel channel);
+    // The unit after a value: " %" (lightness, alpha), "°" (hue), none for chroma.
+    static QString unitText(OklchChannel channel);
     // The value as its number field shows it, in the locale's digits: "54.17" (lightness and alpha
     // in per cent, two decimals at most), "0.1790" (chroma, four), "288.03" (hue, two).
     QString fieldText(OklchChannel channel) const;

@@ -34,19 +34,6 @@ QString fieldName(OklchChannel channel) {
     return {};
 }
 
-QString unitSuffix(OklchChannel channel) {
-    switch (channel) {
-    case OklchChannel::lightness:
-    case OklchChannel::alpha:
-        return QStringLiteral("%");
-    case OklchChannel::hue:
-        return QStringLiteral("\u00B0");
-    case OklchChannel::chroma:
-        break;
-    }
-    return {};
-}
-
 } // namespace
 
 AdjustView::AdjustView(HuewickModel* model, QWidget* parent) : QWidget(parent), m_model(model) {
@@ -74,7 +61,7 @@ AdjustView::AdjustView(HuewickModel* model, QWidget* parent) : QWidget(parent), 
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->setFixedWidth(64);
         field->installEventFilter(this);
-        auto* unit = new ui::TextLabel(unitSuffix(channel), this);
+        auto* unit = new ui::TextLabel(OklchAdjustment::unitText(channel).trimmed(), this);
         unit->setFont(ui::font(11));
         unit->setLevel(ui::Level::tertiary);
         unit->setFixedWidth(12);
